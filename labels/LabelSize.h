@@ -1,0 +1,3 @@
+#pragma once
+
+enum class LabelSize { Small, Medium, Large };
