@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "labels/LabelRecord.h"
+
+class ActionHost;
+
+// A record as one line of DATA.TXT, CR LF included.
+std::string LabelLine(const LabelRecord& record);
+std::string SeparatorLine();
+
+// DATA.TXT in the current folder, as the sink of the label job. The lines go to a
+// temporary file beside it, which Close() renames over DATA.TXT: an engine still
+// reading the last job keeps its file, and nobody sees half a job. A record whose
+// line would not fit in 255 bytes, or that holds a line break, is reported as a
+// plain fault line and left out.
+class LabelDataFile : public LabelSink {
+  public:
+    explicit LabelDataFile(ActionHost& host);
+    // Removes the temporary file unless Close() put it in place.
+    ~LabelDataFile() override;
+    LabelDataFile(const LabelDataFile&) = delete;
+    LabelDataFile& operator=(const LabelDataFile&) = delete;
+
+    // Both return the reason (UTF-8) when the file cannot be written.
+    std::optional<std::string> Create();
+    std::optional<std::string> Close();
+
+    void AddLabel(const LabelRecord& record) override;
+    void AddSeparator(const SeparatorRecord& separator) override;
+
+  private:
+    void Write(const std::string& line);
+
+    ActionHost& host_;
+    std::FILE* file_ = nullptr;
+    std::string tempName_;
+    std::optional<std::string> writeError_;
+};
