@@ -8,14 +8,14 @@
 // Raised when main.udl cannot be read or the source it names cannot be opened
 // or queried. what() is UTF-8 and never holds a password.
 class DataLinkError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The program's one database connection, shared by the load and the setup
 // dialog's table list.
 class DataConnection {
-public:
+  public:
     DataConnection();
     ~DataConnection();
     DataConnection(const DataConnection&) = delete;
@@ -34,6 +34,6 @@ public:
     class Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };

@@ -28,7 +28,7 @@ struct OrderRow {
 // The order list as the load, the check-all buttons and the print run see it;
 // the list view's model implements it, and so does the plain OrderList.
 class OrderRows {
-public:
+  public:
     virtual ~OrderRows() = default;
     virtual std::size_t Count() const = 0;
     virtual const OrderRow& Row(std::size_t index) const = 0;
@@ -40,7 +40,7 @@ public:
 
 // The order list without a view: used by the batch mode and by tests.
 class OrderList : public OrderRows {
-public:
+  public:
     std::size_t Count() const override { return rows_.size(); }
     const OrderRow& Row(std::size_t index) const override { return rows_.at(index); }
     void Clear() override { rows_.clear(); }
@@ -50,7 +50,7 @@ public:
     }
     void SetChecked(std::size_t index, bool checked) override { rows_.at(index).Checked = checked; }
 
-private:
+  private:
     std::vector<OrderRow> rows_;
 };
 

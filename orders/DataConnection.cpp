@@ -1,0 +1,94 @@
+#include "orders/DataConnection.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+
+#include "orders/DataConnectionImpl.h"
+#include "orders/DataLinkFile.h"
+#include "orders/DataLinkProviders.h"
+
+namespace {
+
+QString NextConnectionName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("orders-%1").arg(++counter);
+}
+
+}  // namespace
+
+DataConnection::Impl::Impl() : connectionName_(NextConnectionName()) {}
+
+DataConnection::Impl::~Impl() { Disconnect(); }
+
+void DataConnection::Impl::Fail(const std::string& what, const QString& driverText) const {
+    throw DataLinkError(RedactSecrets(what + ": " + driverText.toStdString(), secrets_));
+}
+
+bool DataConnection::Impl::Connect(const std::string& appDir) {
+    Disconnect();
+    DataLink link;
+    try {
+        link = ReadDataLinkFile(appDir + "main.udl");
+    } catch (const DataLinkFileError& error) {
+        throw DataLinkError(error.what());
+    }
+    secrets_ = SecretsOf(link);
+    AddSourceDatabase(link, appDir, connectionName_);
+    QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
+    if (!database.open()) Fail("資料來源無法開啟", database.lastError().text());
+    const QString probeError = ProbeSource(connectionName_);
+    if (!probeError.isEmpty()) Fail("資料來源無法讀取", probeError);
+    connected_ = database.isOpen();
+    return connected_;
+}
+
+void DataConnection::Impl::Disconnect() {
+    connected_ = false;
+    if (!QSqlDatabase::contains(connectionName_)) return;
+    QSqlDatabase::database(connectionName_, false).close();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+bool DataConnection::Impl::IsConnected() const { return connected_; }
+
+QStringList DataConnection::Impl::TableNames() const {
+    if (!connected_) return {};
+    const QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
+    QStringList names = database.tables(QSql::Tables) + database.tables(QSql::Views);
+    names.removeIf([](const QString& name) {
+        return name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
+    });
+    return names;
+}
+
+QueryResult DataConnection::Impl::Run(const QString& statement) const {
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    query.setForwardOnly(true);
+    if (!query.exec(WithSourceQuotes(statement, connectionName_))) {
+        Fail("資料表無法開啟", query.lastError().text());
+    }
+    QueryResult result;
+    result.columnCount = query.record().count();
+    while (query.next()) {
+        for (int position = 0; position < result.columnCount; ++position) {
+            result.values.push_back(query.value(position));
+        }
+    }
+    if (query.lastError().isValid()) Fail("資料讀取失敗", query.lastError().text());
+    return result;
+}
+
+DataConnection::DataConnection() : impl_(std::make_unique<Impl>()) {}
+
+DataConnection::~DataConnection() = default;
+
+bool DataConnection::OpenDataLink(const std::string& appDir) { return impl_->Connect(appDir); }
+
+void DataConnection::Disconnect() { impl_->Disconnect(); }
+
+bool DataConnection::IsConnected() const { return impl_->IsConnected(); }
+
+QStringList DataConnection::TableNames() const { return impl_->TableNames(); }

@@ -1,0 +1,90 @@
+#include "orders/DataLinkProviders.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <iterator>
+
+#include "orders/DataConnection.h"
+
+namespace {
+
+bool ProviderIs(const DataLink& link, const char* name) {
+    const QString provider = QString::fromStdString(link.Provider);
+    const QString wanted = QString::fromLatin1(name);
+    // "MSDASQL.1" is the same provider as "MSDASQL".
+    return provider.compare(wanted, Qt::CaseInsensitive) == 0 ||
+           provider.startsWith(wanted + QLatin1Char('.'), Qt::CaseInsensitive);
+}
+
+void AddSqlite(const DataLink& link, const std::string& appDir, const QString& connectionName) {
+    if (link.DataSource.empty()) {
+        throw DataLinkError("資料連結檔沒有指定資料庫檔案 (Data Source)");
+    }
+    std::string path = link.DataSource;
+    if (path.front() != '/') path = appDir + path;
+    // Opening a missing file would create an empty database and hide the fault.
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) {
+        throw DataLinkError("找不到資料庫檔案: " + path);
+    }
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    database.setDatabaseName(QString::fromStdString(path));
+    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+}
+
+void AddOdbc(const DataLink& link, const std::string&, const QString& connectionName) {
+    std::string connection = link.ExtendedProperties;
+    if (connection.empty() && !link.DataSource.empty()) connection = "DSN=" + link.DataSource;
+    if (connection.empty()) {
+        throw DataLinkError("資料連結檔沒有指定 ODBC 資料來源 (Extended Properties)");
+    }
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
+    database.setDatabaseName(QString::fromStdString(connection));
+    database.setUserName(QString::fromStdString(link.UserId));
+    database.setPassword(QString::fromStdString(link.Password));
+}
+
+struct Provider {
+    const char* name;
+    void (*add)(const DataLink&, const std::string&, const QString&);
+};
+
+constexpr Provider kProviders[] = {
+    {"SQLite", AddSqlite},
+    {"MSDASQL", AddOdbc},
+};
+
+}  // namespace
+
+void AddSourceDatabase(const DataLink& link, const std::string& appDir,
+                       const QString& connectionName) {
+    if (link.Provider.empty()) throw DataLinkError("資料連結檔沒有指定提供者 (Provider)");
+    const auto provider = std::find_if(std::begin(kProviders), std::end(kProviders),
+                                       [&](const Provider& p) { return ProviderIs(link, p.name); });
+    if (provider == std::end(kProviders)) {
+        throw DataLinkError("不支援資料連結檔指定的提供者: " + link.Provider);
+    }
+    provider->add(link, appDir, connectionName);
+}
+
+QString ProbeSource(const QString& connectionName) {
+    QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+    if (database.driverName() != QStringLiteral("QSQLITE")) return {};
+    QSqlQuery probe(database);
+    if (probe.exec(QStringLiteral("select count(*) from sqlite_master"))) return {};
+    return probe.lastError().text();
+}
+
+QString WithSourceQuotes(const QString& statement, const QString& connectionName) {
+    const QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+    if (database.driverName() != QStringLiteral("QODBC")) return statement;
+    const QString quoted =
+        database.driver()->escapeIdentifier(QStringLiteral("a b"), QSqlDriver::FieldName);
+    if (quoted.size() < 2 || quoted.front() == QLatin1Char('[')) return statement;
+    QString rewritten = statement;
+    rewritten.replace(QLatin1Char('['), quoted.front()).replace(QLatin1Char(']'), quoted.back());
+    return rewritten;
+}

@@ -1,0 +1,37 @@
+#include "orders/LoadSql.h"
+
+#include <algorithm>
+
+namespace {
+
+// " order by [廠商代碼],[品號]" in code page 950.
+constexpr char kStandardOrder[] = " order by [\xBC\x74\xB0\xD3\xA5\x4E\xBD\x58],[\xAB\x7E\xB8\xB9]";
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldAscii(x) == FoldAscii(y);
+           });
+}
+
+}  // namespace
+
+std::string BuildLoadSql(const std::string& tableName, bool otherCustom) {
+    const bool worksheet = !tableName.empty() && tableName.back() == '$';
+    std::string sql = "select * from " + (worksheet ? "[" + tableName + "]" : tableName);
+    if (!otherCustom) sql += kStandardOrder;
+    return sql;
+}
+
+std::string UnquoteListedTableName(const std::string& listedName) {
+    if (listedName.empty() || listedName.front() != '\'') return listedName;
+    if (listedName.size() < 2) return {};
+    return listedName.substr(1, listedName.size() - 2);
+}
+
+bool IsListedTable(const std::string& tableName, const std::vector<std::string>& listedNames) {
+    return std::any_of(listedNames.begin(), listedNames.end(), [&](const std::string& listed) {
+        return EqualIgnoringAsciiCase(UnquoteListedTableName(listed), tableName);
+    });
+}

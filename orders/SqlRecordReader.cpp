@@ -1,0 +1,70 @@
+#include "orders/SqlRecordReader.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include "orders/ValueConversion.h"
+
+namespace {
+
+bool IsTextType(int type) { return type == QMetaType::QString || type == QMetaType::QByteArray; }
+
+bool IsWholeNumberType(int type) {
+    return type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong ||
+           type == QMetaType::ULongLong || type == QMetaType::Short || type == QMetaType::UShort ||
+           type == QMetaType::Long || type == QMetaType::ULong;
+}
+
+bool IsFractionalType(int type) { return type == QMetaType::Double || type == QMetaType::Float; }
+
+std::string TextOf(const QVariant& value) {
+    const int type = value.typeId();
+    if (type == QMetaType::QByteArray) return value.toByteArray().toStdString();
+    if (type == QMetaType::QString) return value.toString().toStdString();
+    if (IsWholeNumberType(type)) return std::to_string(value.toLongLong());
+    if (IsFractionalType(type)) return TextFromNumber(value.toDouble());
+    if (type == QMetaType::Bool) return value.toBool() ? "True" : "False";
+    if (type == QMetaType::QDate) return value.toDate().toString(Qt::ISODate).toStdString();
+    if (type == QMetaType::QDateTime) {
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+    }
+    return value.toString().toStdString();
+}
+
+}  // namespace
+
+const QVariant& SqlRecordReader::At(int position) const {
+    if (position < 0 || position >= result_.columnCount) {
+        throw RecordReadError("第 " + std::to_string(record_ + 1) + " 筆資料: 資料表沒有第 " +
+                              std::to_string(position + 1) + " 欄 (只有 " +
+                              std::to_string(result_.columnCount) + " 欄)");
+    }
+    return result_.Value(record_, position);
+}
+
+bool SqlRecordReader::IsNull(int position) const { return At(position).isNull(); }
+
+long long SqlRecordReader::AsInteger(int position) const {
+    const QVariant& value = At(position);
+    const int type = value.typeId();
+    std::optional<long long> integer;
+    if (IsWholeNumberType(type)) {
+        integer = value.toLongLong();
+    } else if (IsFractionalType(type)) {
+        integer = IntegerFromNumber(value.toDouble());
+    } else if (IsTextType(type)) {
+        integer = IntegerFromText(TextOf(value));
+    }
+    if (!integer) {
+        throw RecordReadError("第 " + std::to_string(record_ + 1) + " 筆資料第 " +
+                              std::to_string(position + 1) + " 欄不是整數: \"" + TextOf(value) +
+                              "\"");
+    }
+    return *integer;
+}
+
+std::string SqlRecordReader::AsText(int position) const {
+    const QVariant& value = At(position);
+    return value.isNull() ? std::string() : TextOf(value);
+}
