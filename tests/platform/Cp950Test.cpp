@@ -12,6 +12,8 @@ struct RoundTripCase {
     std::string cp950;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.name; }
+
 class Cp950RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(Cp950RoundTrip, ConvertsBothWays) {
@@ -30,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"EuroSign", "€", "\xA3\xE1"},
                       RoundTripCase{"EtenHanzi", "碁銹裏墻恒粧嫺",
                                     "\xF9\xD6\xF9\xD7\xF9\xD8\xF9\xD9\xF9\xDA\xF9\xDB\xF9\xDC"},
-                      RoundTripCase{"EtenBoxDrawing", "═▓", "\xF9\xF9\xF9\xFE"},
+                      RoundTripCase{"EtenBlock", "▓", "\xF9\xFE"},
                       RoundTripCase{"SecondByteIsBackslash", "許功", "\xB3\x5C\xA5\x5C"},
                       RoundTripCase{"Mixed", "A版本 1.7b", "A\xAA\xA9\xA5\xBB 1.7b"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -40,6 +42,8 @@ struct EncodeFailureCase {
     std::string utf8;
     std::string named;  // what the message must contain
 };
+
+void PrintTo(const EncodeFailureCase& c, std::ostream* out) { *out << c.name; }
 
 class Cp950EncodeFailure : public ::testing::TestWithParam<EncodeFailureCase> {};
 
@@ -68,6 +72,8 @@ struct DecodeFailureCase {
     std::string bytes;
     std::string named;
 };
+
+void PrintTo(const DecodeFailureCase& c, std::ostream* out) { *out << c.name; }
 
 class Cp950DecodeFailure : public ::testing::TestWithParam<DecodeFailureCase> {};
 

@@ -1,0 +1,212 @@
+#include "settings/IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The section name of a header line, no value for any other line.
+std::optional<std::string_view> SectionOf(std::string_view line) {
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.size() < 2 || trimmed.front() != '[') return std::nullopt;
+    const std::size_t close = trimmed.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trim(trimmed.substr(1, close - 1));
+}
+
+struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+};
+
+std::optional<KeyLine> KeyOf(std::string_view line) {
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
+    const std::size_t equals = trimmed.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    return KeyLine{Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))};
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// The mode a new settings file gets: the old file's, or what the umask allows.
+mode_t ModeFor(const std::string& path) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw IniFileError("Cannot write " + path + ": " + ErrnoText());
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+}  // namespace
+
+bool SameIniName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+            ++i;
+        } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+IniFile IniFile::Parse(std::string_view bytes) {
+    IniFile file;
+    const std::size_t firstBreak = bytes.find('\n');
+    if (firstBreak != std::string_view::npos) {
+        file.lineEnd_ = firstBreak > 0 && bytes[firstBreak - 1] == '\r' ? "\r\n" : "\n";
+    }
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        file.lines_.emplace_back(line);
+        if (end == std::string_view::npos) break;
+        bytes.remove_prefix(end + 1);
+    }
+    return file;
+}
+
+IniFile IniFile::Load(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return IniFile();
+        throw IniFileError("Cannot read " + path + ": " + ErrnoText());
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const std::string reason = ErrnoText();
+            ::close(fd);
+            throw IniFileError("Cannot read " + path + ": " + reason);
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return Parse(bytes);
+}
+
+std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
+    bool inSection = false;
+    bool sectionSeen = false;
+    for (const std::string& line : lines_) {
+        if (const auto name = SectionOf(line)) {
+            // Only the first section of a name counts, as a second one is a
+            // leftover of a hand edit.
+            if (sectionSeen) return std::nullopt;
+            inSection = SameIniName(*name, section);
+            sectionSeen = inSection;
+            continue;
+        }
+        if (!inSection) continue;
+        if (const auto entry = KeyOf(line); entry && SameIniName(entry->key, key)) {
+            return std::string(entry->value);
+        }
+    }
+    return std::nullopt;
+}
+
+void IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
+        throw std::invalid_argument("An INI name or value cannot hold a line break: " +
+                                    std::string(key));
+    }
+    std::string newLine = std::string(key) + "=" + std::string(value);
+
+    std::optional<std::size_t> sectionLine;
+    std::size_t insertAt = lines_.size();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (const auto name = SectionOf(lines_[i])) {
+            if (sectionLine) break;
+            if (SameIniName(*name, section)) {
+                sectionLine = i;
+                insertAt = i + 1;
+            }
+            continue;
+        }
+        if (!sectionLine) continue;
+        if (const auto entry = KeyOf(lines_[i])) {
+            if (SameIniName(entry->key, key)) {
+                lines_[i] = std::move(newLine);
+                return;
+            }
+            insertAt = i + 1;
+        }
+    }
+    if (!sectionLine) {
+        lines_.push_back("[" + std::string(section) + "]");
+        lines_.push_back(std::move(newLine));
+        return;
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(newLine));
+}
+
+std::string IniFile::Serialize() const {
+    std::string bytes;
+    for (const std::string& line : lines_) bytes += line + lineEnd_;
+    return bytes;
+}
+
+void IniFile::Save(const std::string& path) const {
+    struct stat old {};
+    // The rename would replace a read-only file without a word, even for root;
+    // a read-only settings file is meant to stay as it is.
+    if (::stat(path.c_str(), &old) == 0 &&
+        ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+        throw IniFileError("The file is read-only: " + path);
+    }
+    const mode_t mode = ModeFor(path);
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) throw IniFileError("Cannot create a file beside " + path + ": " + ErrnoText());
+    std::string failure;
+    try {
+        WriteAll(fd, Serialize(), temporary);
+        if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) failure = ErrnoText();
+    } catch (const IniFileError& error) {
+        failure = error.what();
+    }
+    if (::close(fd) != 0 && failure.empty()) failure = ErrnoText();
+    if (failure.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) failure = ErrnoText();
+    if (!failure.empty()) {
+        ::unlink(temporary.c_str());
+        throw IniFileError("Cannot write " + path + ": " + failure);
+    }
+}
