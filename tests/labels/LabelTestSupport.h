@@ -1,0 +1,82 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ActionHost.h"
+#include "labels/LabelRecord.h"
+#include "orders/OrderRow.h"
+#include "platform/Cp950.h"
+
+// Test texts are written in UTF-8 and kept by the system in code page 950.
+inline std::string Cp(const std::string& utf8) { return cp950::FromUtf8(utf8); }
+inline std::string Utf8(const std::string& bytes) { return cp950::ToUtf8(bytes); }
+
+// Everything the actions tell their front end, in order, in UTF-8:
+// "T| text" timed line, "P|text" plain line, "M|text" message box, "B|mask" buttons.
+class RecordingHost : public ActionHost {
+  public:
+    void AppendTimedLine(const std::string& text) override { events.push_back("T|" + Utf8(text)); }
+    void AppendPlainLine(const std::string& text) override { events.push_back("P|" + Utf8(text)); }
+    void ShowMessage(const std::string& text) override { events.push_back("M|" + Utf8(text)); }
+    void SetButtonStates(std::string_view mask) override {
+        events.push_back("B|" + std::string(mask));
+    }
+    void RunSetupAction() override { events.push_back("setup"); }
+    std::optional<LabelSize> SelectedLabelSize() const override { return size; }
+
+    std::optional<LabelSize> size = LabelSize::Small;
+    std::vector<std::string> events;
+};
+
+// The records as "field|field|...|row N" in UTF-8, separators as "SEP".
+class RecordingSink : public LabelSink {
+  public:
+    void AddLabel(const LabelRecord& r) override {
+        records.push_back(
+            Utf8(r.PartNo) + "|" + Utf8(r.NameSpec) + "|" + std::to_string(r.QtyPerLabel) + "|" +
+            Utf8(r.DateCode) + "|" + Utf8(r.RohsMark) + "|" + std::to_string(r.LabelCount) + "|" +
+            Utf8(r.LabelKey) + "|" + Utf8(r.VendorCode) + "|row " + std::to_string(r.RowNumber));
+    }
+    void AddSeparator(const SeparatorRecord&) override { records.push_back("SEP"); }
+
+    std::vector<std::string> records;
+};
+
+// An order row from UTF-8 texts; the minimum goes into all three size columns unless
+// set otherwise.
+struct RowSpec {
+    std::string vendor, part, name, qty, dateCode, minimum;
+    bool checked = true;
+    std::string data1 = {};
+    std::string data10 = {};
+    std::optional<std::string> mediumMin = {};
+    std::optional<std::string> largeMin = {};
+};
+
+inline OrderRow MakeRow(const RowSpec& spec) {
+    OrderRow row;
+    row.Checked = spec.checked;
+    row.SubItems.assign(18, std::string());
+    row.SubItems[VendorCode] = Cp(spec.vendor);
+    row.SubItems[PartNo] = Cp(spec.part);
+    row.SubItems[NameSpec] = Cp(spec.name);
+    row.SubItems[DeliveredQty] = Cp(spec.qty);
+    row.SubItems[DateCode] = Cp(spec.dateCode);
+    row.SubItems[SmallMin] = Cp(spec.minimum);
+    row.SubItems[MediumMin] = Cp(spec.mediumMin.value_or(spec.minimum));
+    row.SubItems[LargeMin] = Cp(spec.largeMin.value_or(spec.minimum));
+    row.SubItems[Data1] = Cp(spec.data1);
+    row.SubItems[Data10] = Cp(spec.data10);
+    return row;
+}
+
+inline OrderList MakeList(const std::vector<RowSpec>& specs) {
+    std::vector<OrderRow> rows;
+    for (const RowSpec& spec : specs) rows.push_back(MakeRow(spec));
+    OrderList list;
+    list.Append(std::move(rows));
+    return list;
+}
