@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <istream>
+#include <optional>
+#include <string>
+
+// The records of a label data file: one line per run of labels, eight fields
+// separated by ";", in code page 950, CR LF at the end of every line.
+namespace engine {
+
+constexpr int kFieldCount = 8;
+// The first field of the record that asks for one blank label.
+inline constexpr const char* kSeparatorMark = "FEED ONE SPACE LABEL";
+
+enum class DataLineKind { Label, Blank, Fault };
+
+struct DataLine {
+    int number = 0;  // counted from 1
+    DataLineKind kind = DataLineKind::Fault;
+    std::array<std::string, kFieldCount> fields;  // code page 950 bytes
+    int copies = 0;
+    // Fields beyond the eighth: a ";" inside a value has shifted the later fields.
+    int extraFields = 0;
+    std::string fault;  // UTF-8, for a Fault line
+};
+
+// Reads one line at a time, so a long job is never held in memory.
+class LabelDataReader {
+  public:
+    explicit LabelDataReader(std::istream& input) : input_(input) {}
+    // No value at the end of the file.
+    std::optional<DataLine> Next();
+
+  private:
+    std::istream& input_;
+    int number_ = 0;
+};
+
+// One line's text, without its line end.
+DataLine ReadDataLine(const std::string& text, int number);
+
+// Optional blanks, an optional sign and at least one digit; no value without digits.
+std::optional<long> ReadLeadingNumber(const std::string& text);
+
+}  // namespace engine
