@@ -1,0 +1,223 @@
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "orders/DataLinkFile.h"
+#include "udleditor/DataLinkEditorForm.h"
+
+Q_DECLARE_METATYPE(DataLink)
+
+namespace {
+
+const char kPassword[] = "Pw-9f3K!secret";
+
+// Every message Qt reports while a test runs, so a test can show that the
+// password never reaches the log.
+QStringList* capturedMessages = nullptr;
+
+void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (capturedMessages) capturedMessages->append(message);
+}
+
+void CreateSqliteDatabase(const QString& path, const QStringList& tables) {
+    const QString name = QStringLiteral("editor-test-") + path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        for (const QString& table : tables) {
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("create table %1 (a text)").arg(table)));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+DataLink Link(const char* provider, const char* source, const char* extended = "") {
+    DataLink link;
+    link.Provider = provider;
+    link.DataSource = source;
+    link.ExtendedProperties = extended;
+    link.UserId = "clerk";
+    link.Password = kPassword;
+    return link;
+}
+
+void CompareLinks(const DataLink& actual, const DataLink& expected) {
+    QCOMPARE(actual.Provider, expected.Provider);
+    QCOMPARE(actual.DataSource, expected.DataSource);
+    QCOMPARE(actual.ExtendedProperties, expected.ExtendedProperties);
+    QCOMPARE(actual.UserId, expected.UserId);
+    QCOMPARE(actual.Password, expected.Password);
+    QCOMPARE(actual.InitialCatalog, expected.InitialCatalog);
+    QCOMPARE(actual.OtherProperties, expected.OtherProperties);
+}
+
+}  // namespace
+
+class DataLinkEditorTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        messages_.clear();
+        capturedMessages = &messages_;
+        previousHandler_ = qInstallMessageHandler(CaptureMessage);
+    }
+    void cleanup() {
+        qInstallMessageHandler(previousHandler_);
+        capturedMessages = nullptr;
+        QVERIFY2(!messages_.join(QLatin1Char('\n')).contains(QLatin1String(kPassword)),
+                 "the password reached the message log");
+    }
+
+    void editAndSaveReadsBack_data();
+    void editAndSaveReadsBack();
+    void passwordIsNeverShown();
+    void connectionTest_data();
+    void connectionTest();
+    void checkCommandKeepsThePasswordOutOfItsOutput_data();
+    void checkCommandKeepsThePasswordOutOfItsOutput();
+
+  private:
+    QStringList messages_;
+    QtMessageHandler previousHandler_ = nullptr;
+};
+
+void DataLinkEditorTest::editAndSaveReadsBack_data() {
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<DataLink>("before");
+    QTest::addColumn<QString>("newSource");
+
+    DataLink odbc = Link("MSDASQL", "", "DSN=出貨;UID=clerk");
+    odbc.InitialCatalog = "Orders";
+    odbc.OtherProperties = {{"Persist Security Info", "True"}, {"Mode", "Read"}};
+    QTest::newRow("SQLite file") << true << Link("SQLite", "orders.db")
+                                 << QStringLiteral("/資料/新.db");
+    QTest::newRow("ODBC with keys the editor has no field for")
+        << true << odbc << QStringLiteral("Backup DSN");
+    QTest::newRow("no file yet") << false << DataLink() << QStringLiteral("orders.db");
+}
+
+void DataLinkEditorTest::editAndSaveReadsBack() {
+    QFETCH(bool, fileExists);
+    QFETCH(DataLink, before);
+    QFETCH(QString, newSource);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("main.udl"));
+    if (fileExists) WriteDataLinkFile(path.toStdString(), before);
+
+    TDataLinkEditorFRM editor(path);
+    QCOMPARE(editor.DataSourceEDT->text(), QString::fromStdString(before.DataSource));
+    QCOMPARE(editor.ExtendedPropertiesEDT->text(),
+             QString::fromStdString(before.ExtendedProperties));
+    QCOMPARE(editor.UserIdEDT->text(), QString::fromStdString(before.UserId));
+    QCOMPARE(editor.InitialCatalogEDT->text(), QString::fromStdString(before.InitialCatalog));
+    editor.open();
+    editor.DataSourceEDT->setText(newSource);
+    editor.SaveBTN->click();
+    QVERIFY(!editor.isVisible());
+
+    DataLink expected = before;
+    expected.DataSource = newSource.toStdString();
+    // A new file takes the provider the editor offers first.
+    if (!fileExists) expected.Provider = "SQLite";
+    CompareLinks(ReadDataLinkFile(path.toStdString()), expected);
+    QVERIFY(FileBytes(path).startsWith(QByteArray("\xFF\xFE", 2)));
+}
+
+void DataLinkEditorTest::passwordIsNeverShown() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("main.udl"));
+    WriteDataLinkFile(path.toStdString(), Link("SQLite", "missing.db"));
+    TDataLinkEditorFRM editor(path);
+
+    QCOMPARE(editor.PasswordEDT->echoMode(), QLineEdit::Password);
+    QCOMPARE(editor.PasswordEDT->text(), QString::fromLatin1(kPassword));
+    QVERIFY(!editor.PasswordEDT->displayText().contains(QLatin1String(kPassword)));
+}
+
+void DataLinkEditorTest::connectionTest_data() {
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("SQLite path relative to the link file")
+        << QStringLiteral("SQLite") << QStringLiteral("orders.db") << true
+        << QStringLiteral("連線成功: 2 個資料表");
+    QTest::newRow("SQLite file missing") << QStringLiteral("SQLite") << QStringLiteral("missing.db")
+                                         << false << QStringLiteral("連線失敗: ");
+    QTest::newRow("provider we do not know")
+        << QStringLiteral("NoSuch.Provider") << QStringLiteral("orders.db") << false
+        << QStringLiteral("連線失敗: ");
+}
+
+void DataLinkEditorTest::connectionTest() {
+    QFETCH(QString, provider);
+    QFETCH(QString, source);
+    QFETCH(bool, connected);
+    QFETCH(QString, status);
+    QTemporaryDir folder;
+    CreateSqliteDatabase(folder.filePath(QStringLiteral("orders.db")),
+                         {QStringLiteral("Orders"), QStringLiteral("Stock")});
+    const QString path = folder.filePath(QStringLiteral("main.udl"));
+    WriteDataLinkFile(path.toStdString(), Link("SQLite", "orders.db"));
+    const QByteArray fileBefore = FileBytes(path);
+
+    TDataLinkEditorFRM editor(path);
+    editor.ProviderCMB->setItemData(editor.ProviderCMB->currentIndex(), provider);
+    editor.DataSourceEDT->setText(source);
+    editor.TestBTN->click();
+
+    const QString shown = editor.StatusSTS->text();
+    if (connected) {
+        QCOMPARE(shown, status);
+    } else {
+        // The reason follows the failure text.
+        QVERIFY2(shown.startsWith(status) && shown.size() > status.size(), qPrintable(shown));
+    }
+    QVERIFY(!shown.contains(QLatin1String(kPassword)));
+    // The test works on a copy: the file being edited is left alone.
+    QCOMPARE(FileBytes(path), fileBefore);
+}
+
+void DataLinkEditorTest::checkCommandKeepsThePasswordOutOfItsOutput_data() {
+    QTest::addColumn<DataLink>("link");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("reachable database") << Link("SQLite", "orders.db") << 0;
+    QTest::newRow("ODBC source that does not exist")
+        << Link("MSDASQL", "", "DSN=NoSuchSource;UID=clerk;PWD=Pw-9f3K!secret") << 1;
+    QTest::newRow("unknown provider") << Link("NoSuch.Provider", "orders.db") << 1;
+}
+
+void DataLinkEditorTest::checkCommandKeepsThePasswordOutOfItsOutput() {
+    QFETCH(DataLink, link);
+    QFETCH(int, exitCode);
+    QTemporaryDir folder;
+    CreateSqliteDatabase(folder.filePath(QStringLiteral("orders.db")), {QStringLiteral("Orders")});
+    const QString path = folder.filePath(QStringLiteral("main.udl"));
+    WriteDataLinkFile(path.toStdString(), link);
+
+    QProcess editor;
+    editor.start(QStringLiteral(DATA_LINK_EDITOR), {QStringLiteral("--check"), path});
+    QVERIFY(editor.waitForFinished(60000));
+    const QByteArray output = editor.readAllStandardOutput() + editor.readAllStandardError();
+
+    QCOMPARE(editor.exitCode(), exitCode);
+    QVERIFY(!output.isEmpty());
+    QVERIFY2(!output.contains(kPassword), output.constData());
+}
+
+QTEST_MAIN(DataLinkEditorTest)
+#include "DataLinkEditorTest.moc"
