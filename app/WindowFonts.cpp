@@ -1,0 +1,25 @@
+#include "app/WindowFonts.h"
+
+#include <QStringList>
+
+namespace {
+
+QFont MakeFont(const QString& family, const QString& fallback, int pixelSize, bool bold) {
+    QFont font(family);
+    font.setFamilies({family, fallback});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace
+
+QFont WindowsFont(const QString& family, int pixelSize, bool bold) {
+    return MakeFont(family, QStringLiteral("Noto Sans CJK TC"), pixelSize, bold);
+}
+
+QFont WindowsFixedFont(const QString& family, int pixelSize) {
+    QFont font = MakeFont(family, QStringLiteral("Noto Sans Mono CJK TC"), pixelSize, false);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
