@@ -20,12 +20,12 @@
 #include <string>
 
 #include "orders/DataConnection.h"
+#include "orders/LoadSql.h"
 #include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
 #include "platform/ErrorBox.h"
 #include "settings/AppSettings.h"
 #include "settings/PrinterNames.h"
-#include "settings/SetupTableName.h"
 
 namespace {
 
@@ -254,7 +254,8 @@ void TSetupFRM::FillTableList() {
     if (!connection_.OpenDataLink(settings_.AppDir)) return;
     const QStringList tables = connection_.TableNames();
     for (const QString& table : tables) {
-        TableNameCMB->addItem(QString::fromStdU32String(OfferedTableName(table.toStdU32String())));
+        // The load unquotes the same way when it checks the stored name.
+        TableNameCMB->addItem(QString::fromStdString(UnquoteListedTableName(table.toStdString())));
     }
     if (TableNameCMB->count() == 0) return;
     TableNameCMB->setCurrentIndex(
