@@ -43,6 +43,13 @@ write_config() {
 Group lp
 SystemGroup root"
         chmod 0755 "$dir"
+        parent=$(dirname "$dir")
+        while [ "$parent" != / ]; do
+            if [ -z "$(find "$parent" -maxdepth 0 -perm -o+x)" ]; then
+                echo "private-cupsd: $parent is closed to others; the filters (user lp) cannot reach the spool" >&2
+            fi
+            parent=$(dirname "$parent")
+        done
     else
         # Not root: cupsd cannot change user and runs its filters as us.
         run_as=""

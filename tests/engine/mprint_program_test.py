@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""Runs the built MPRINT.EXE as a program and checks what it prints.
+
+usage: mprint_program_test.py MPRINT.EXE FORMATS_DIR CUPSD_SCRIPT pdf|faults|cups
+Exit status 77 (skipped) only when a tool the check needs is not installed."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+ENGINE, FORMATS, CUPSD, SUITE = sys.argv[1:5]
+SEPARATOR = ["FEED ONE SPACE LABEL", "", "", "", "", "1", "", ""]
+
+
+def record(part, name, qty, date_code, rohs, copies, vendor):
+    """One label run as the print run writes it: quantity right-aligned in two places."""
+    return [part, name, "%2d" % qty, date_code, rohs, str(copies), part + vendor + date_code, vendor]
+
+
+# The whole run of the label job builder's worked example, with real date codes and names.
+FIVE_RECORDS = [
+    record("p1-3008", "螺絲 不鏽鋼 M3x8", 25, "2405010001", "", 2, "V1"),
+    SEPARATOR,
+    record("p2-6080", "電解電容 470uF 25V", 100, "2405020002", "", 2, "V1"),
+    record("p2-6080", "電解電容 470uF 25V", 50, "2405020002", "", 1, "V1"),
+    SEPARATOR,
+]
+
+
+def write_data(folder, rows, name="DATA.TXT"):
+    with open(os.path.join(folder, name), "wb") as f:
+        for row in rows:
+            f.write((row if isinstance(row, bytes) else ";".join(row).encode("cp950")) + b"\r\n")
+
+
+def run_engine(folder, fmt, printer, env=None):
+    return subprocess.run([ENGINE, fmt, "DATA.TXT", printer], cwd=folder, capture_output=True,
+                          env=env, timeout=120)
+
+
+def pdf_pages(path):
+    info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+    return int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+
+
+def pages_of(rows):
+    """The labels a data file asks for, one per page: the key of a label, None for a blank one."""
+    pages = []
+    for row in rows:
+        pages += [None if row[0] == SEPARATOR[0] else row] * int(row[5])
+    return pages
+
+
+def read_log(folder):
+    with open(os.path.join(folder, "MPRINT.LOG"), encoding="utf-8") as f:
+        return f.read()
+
+
+class Folder(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="mprint-test-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+
+class PdfOutput(Folder):
+    def test_five_records_one_page_per_label_with_keys_and_names(self):
+        write_data(self.folder, FIVE_RECORDS)
+        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "PDF")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        pdf = os.path.join(self.folder, "labels.pdf")
+        expected = pages_of(FIVE_RECORDS)
+        self.assertEqual(pdf_pages(pdf), len(expected))
+
+        subprocess.run(["pdftoppm", "-r", "300", "-png", pdf, os.path.join(self.folder, "page")], check=True)
+        for number, label in enumerate(expected, start=1):
+            with self.subTest(page=number):
+                image = os.path.join(self.folder, "page-%d.png" % number)
+                scan = subprocess.run(["zbarimg", "-q", "--raw", image], capture_output=True, text=True)
+                keys = scan.stdout.split()
+                text = subprocess.run(["pdftotext", "-f", str(number), "-l", str(number), pdf, "-"],
+                                      capture_output=True, text=True, check=True).stdout
+                if label is None:
+                    self.assertEqual(keys, [])
+                    self.assertEqual(text.strip(), "")
+                else:
+                    self.assertEqual(keys, [label[6]])
+                    self.assertIn(label[1].split()[0], text)
+
+        log = read_log(self.folder)
+        self.assertIn("start: format", log)
+        self.assertIn("end: 5 labels and 2 blank labels printed, 0 errors", log)
+
+    def test_pdf_name_and_page_size_of_each_format(self):
+        rows = [record("p1-3008", "螺絲 不鏽鋼 M3x8", 25, "2405010001",
+                       os.path.join(FORMATS, "Rohs.bmp"), 3, "V1")]
+        write_data(self.folder, rows)
+        for fmt, size in (("small", (40, 27)), ("medium", (70, 37)), ("large", (100, 73))):
+            with self.subTest(format=fmt):
+                result = run_engine(self.folder, os.path.join(FORMATS, fmt + ".fmt"), fmt + ".pdf")
+                self.assertEqual(result.returncode, 0, result.stderr.decode())
+                info = subprocess.run(["pdfinfo", os.path.join(self.folder, fmt + ".pdf")],
+                                      capture_output=True, text=True, check=True).stdout
+                width, height = map(float, re.search(r"Page size:\s+([\d.]+) x ([\d.]+)", info).groups())
+                # Label height plus the gap fed after it, in points.
+                self.assertAlmostEqual(width * 25.4 / 72, size[0], delta=0.5)
+                self.assertAlmostEqual(height * 25.4 / 72, size[1], delta=0.5)
+                self.assertEqual(pdf_pages(os.path.join(self.folder, fmt + ".pdf")), 3)
+
+    def test_empty_data_file_prints_nothing(self):
+        write_data(self.folder, [])
+        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "PDF")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "labels.pdf")))
+        self.assertIn("end: 0 labels and 0 blank labels printed, 0 errors", read_log(self.folder))
+
+
+GOOD = record("p1-3008", "螺絲 不鏽鋼 M3x8", 25, "2405010001", "", 2, "V1")
+
+
+class DamagedInput(Folder):
+    # name, format file text (None: the demo medium format), data rows, printer,
+    # expected exit status, texts the log must hold, pages of labels.pdf (None: no file)
+    CASES = [
+        ("format_with_bad_line",
+         "label width=70 height=37\ntext x=1 y=1 value={1}\n\ntxt x=1 y=9 value={2}\n",
+         [GOOD], "PDF", 2, ["format file", "line 4: unknown item \"txt\""], None),
+        ("format_missing", "", [GOOD], "PDF", 2, ["cannot open the format file"], None),
+        ("data_line_with_five_fields", None,
+         [GOOD, ["p9", "螺帽 M3", "10", "2405010001", ""], GOOD], "PDF", 1,
+         ["DATA.TXT line 2: has 5 fields, a record needs 8; line skipped", "1 errors"], 4),
+        ("copies_without_digits", None,
+         [GOOD, record("p9", "螺帽 M3", 10, "2405010001", "", 1, "V1")[:5] + ["x", "k", "V1"]], "PDF", 1,
+         ["DATA.TXT line 2: field 6 (number of labels) has no digits"], 2),
+        ("missing_picture", None,
+         [record("P1-3008", "螺絲 不鏽鋼 M3x8", 25, "2405010001", "/nonexistent/Rohs.bmp", 3, "V1")],
+         "PDF", 1, ["picture /nonexistent/Rohs.bmp cannot be read", "end: 3 labels"], 3),
+        ("invalid_code_page_950_byte", None,
+         [GOOD, b"p9;\xa1\x30;10;2405010001;;1;p9V12405010001;V1"], "PDF", 1,
+         ["DATA.TXT line 2: not code page 950"], 2),
+        ("semicolon_in_vendor_code_shifts_fields", None,
+         [GOOD[:7] + ["V;1"]], "PDF", 0, ["line 1: warning: 1 fields more than 8"], 2),
+        ("unknown_printer", None, [GOOD], "NoSuchQueue", 2, ["unknown printer \"NoSuchQueue\""], None),
+    ]
+
+    def test_cases(self):
+        for name, fmt_text, rows, printer, status, log_texts, pages in self.CASES:
+            with self.subTest(case=name):
+                folder = tempfile.mkdtemp(prefix=name + "-", dir=self.folder)
+                write_data(folder, rows)
+                fmt = os.path.join(FORMATS, "medium.fmt")
+                if fmt_text is not None:
+                    fmt = os.path.join(folder, "case.fmt")
+                    if fmt_text:
+                        with open(fmt, "w", encoding="utf-8") as f:
+                            f.write(fmt_text)
+                env = dict(os.environ, CUPS_SERVER=os.path.join(folder, "no-cupsd.sock"))
+                result = run_engine(folder, fmt, printer, env)
+                self.assertEqual(result.returncode, status, result.stderr.decode())
+                log = read_log(folder)
+                stderr = result.stderr.decode("utf-8")
+                for text in log_texts:
+                    self.assertIn(text, log)
+                    self.assertIn(text, stderr)
+                pdf = os.path.join(folder, "labels.pdf")
+                if pages is None:
+                    self.assertFalse(os.path.exists(pdf))
+                else:
+                    self.assertEqual(pdf_pages(pdf), pages)
+
+    def test_log_is_appended_run_after_run(self):
+        write_data(self.folder, [GOOD])
+        fmt = os.path.join(FORMATS, "medium.fmt")
+        for _ in range(2):
+            self.assertEqual(run_engine(self.folder, fmt, "PDF").returncode, 0)
+        self.assertEqual(read_log(self.folder).count("start: format"), 2)
+
+
+class CupsQueue(Folder):
+    def setUp(self):
+        super().setUp()
+        # Running as root, cupsd hands the spool to filters running as "lp".
+        os.chmod(self.folder, 0o755)
+        self.cups = os.path.join(self.folder, "cups")
+        started = subprocess.run([CUPSD, "start", self.cups], capture_output=True, text=True)
+        self.assertEqual(started.returncode, 0, started.stderr)
+        self.addCleanup(subprocess.run, [CUPSD, "stop", self.cups])
+        self.env = dict(os.environ, CUPS_SERVER=started.stdout.strip())
+        self.device = os.path.join(self.folder, "device.pdf")
+        added = subprocess.run([CUPSD, "add-queue", self.cups, "LabelQueue", self.device],
+                               capture_output=True, text=True)
+        self.assertEqual(added.returncode, 0, added.stderr)
+
+    def wait_for_jobs(self):
+        for _ in range(300):
+            pending = subprocess.run(["lpstat", "-o"], env=self.env, capture_output=True, text=True).stdout
+            if not pending.strip():
+                return
+            time.sleep(0.1)
+        self.fail("the job did not finish: " + pending)
+
+    def test_job_reaches_the_queue_with_one_page_per_label(self):
+        write_data(self.folder, FIVE_RECORDS)
+        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "LabelQueue", self.env)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.wait_for_jobs()
+        completed = subprocess.run(["lpstat", "-W", "completed", "-o", "LabelQueue"], env=self.env,
+                                   capture_output=True, text=True).stdout
+        self.assertEqual(len(completed.strip().splitlines()), 1, completed)
+        self.assertEqual(pdf_pages(self.device), len(pages_of(FIVE_RECORDS)))
+
+    def test_queue_names_are_checked(self):
+        write_data(self.folder, FIVE_RECORDS)
+        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "labelqueue", self.env)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("unknown printer \"labelqueue\" (known: LabelQueue)", read_log(self.folder))
+
+
+NEEDS = {"pdf": ["pdfinfo", "pdftoppm", "pdftotext", "zbarimg"], "faults": ["pdfinfo"],
+         "cups": ["pdfinfo", "lpstat", "lpadmin"]}
+SUITES = {"pdf": PdfOutput, "faults": DamagedInput, "cups": CupsQueue}
+
+if __name__ == "__main__":
+    os.environ["PATH"] += os.pathsep + "/usr/sbin"
+    missing = [tool for tool in NEEDS[SUITE] if shutil.which(tool) is None]
+    if SUITE == "cups" and shutil.which("cupsd") is None:
+        missing.append("cupsd")
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing))
+        sys.exit(77)
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(SUITES[SUITE])
+    outcome = unittest.TextTestRunner(verbosity=2).run(suite)
+    sys.exit(0 if outcome.wasSuccessful() else 1)
