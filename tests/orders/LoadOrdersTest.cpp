@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <fstream>
 #include <optional>
 
@@ -409,6 +410,47 @@ TEST_F(LoadOrdersTest, TableNamesHoldTablesAndViewsWithoutSystemTables) {
                                   QStringLiteral("出貨視圖")}));
     connection_.Disconnect();
     EXPECT_FALSE(connection_.IsConnected());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadOrdersTest, DemoDatabaseLoadsInBothLayoutsWithoutFaults) {
+    QProcess script;
+    script.start(QStringLiteral("python3"), {QStringLiteral(DEMO_SCRIPT), source_.DatabasePath()});
+    ASSERT_TRUE(script.waitForFinished(60000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+
+    const std::pair<const char*, bool> tables[] = {{"出貨明細", false}, {"客戶出貨", true}};
+    for (const auto& [table, otherCustom] : tables) {
+        SCOPED_TRACE(table);
+        const int quantity = otherCustom ? 2 : 6;
+        host_ = RecordingHost();
+        Load(table, otherCustom);
+
+        EXPECT_EQ(host_.log, (std::vector<std::string>{kLoading, kLoaded}));
+        std::vector<std::string> expected;  // listed part numbers, in load order
+        {
+            QSqlDatabase database =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo-check"));
+            database.setDatabaseName(source_.DatabasePath());
+            ASSERT_TRUE(database.open());
+            QSqlQuery query(database);
+            ASSERT_TRUE(query.exec(QString::fromStdString(cp950::ToUtf8(sqlText_))));
+            while (query.next()) {
+                if (!query.value(quantity).isNull() && query.value(quantity).toDouble() >= 1) {
+                    expected.push_back(query.value(otherCustom ? 0 : 3).toString().toStdString());
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("demo-check"));
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(rows_.Count(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(cp950::ToUtf8(rows_.Row(i).SubItems[PartNo]), expected[i]);
+        }
+    }
 }
 
 }  // namespace
