@@ -13,7 +13,7 @@
 // all its texts; the front end converts at the screen. Errors travel as
 // exceptions whose what() is UTF-8 and are shown by the front end's one error box.
 class ActionHost {
-public:
+  public:
     virtual ~ActionHost() = default;
 
     // A line of the message log that starts with the current time in the

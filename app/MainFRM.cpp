@@ -68,6 +68,7 @@ TMainFRM::TMainFRM(const std::string& executablePath, QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("MainFRM"));
     BuildControls();
+    CreateActions();
     ConnectHandlers();
     try {
         FormCreate(executablePath);

@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
 class QTreeView;
+class OrderRows;
 class SingleInstance;
 
 // What the Load, Print and Setup handlers keep between clicks: the data
@@ -56,6 +57,9 @@ class TMainFRM : public QWidget, public ActionHost {
     void SelectAllBTNClick();
     void ClearAllBTNClick();
 
+    // The order list behind DataLVW.
+    const OrderRows& Orders() const;
+
     QFrame* Panel1;
     QToolButton* LoadBTN;
     QToolButton* PrintBTN;
@@ -84,6 +88,8 @@ class TMainFRM : public QWidget, public ActionHost {
 
   private:
     void BuildControls();
+    // The data connection, the order list's model and the print run's state.
+    void CreateActions();
     void ConnectHandlers();
     void FormCreate(const std::string& executablePath);
     void ClearLog();

@@ -1,23 +1,47 @@
 // The main window's handlers that reach the data source, the print run and the
-// setup dialog, and the state they keep (the data connection, the print run's
-// target). They are joined to the load, the print run and the dialog in this
-// one file so that the rest of the window builds and is tested without them.
-#include <stdexcept>
+// setup dialog, and the state they keep between clicks.
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "app/MainFRM.h"
+#include "labels/PrintRun.h"
+#include "labels/ProcessEngineLauncher.h"
+#include "orders/DataConnection.h"
+#include "orders/LoadOrders.h"
+#include "orders/OrderListModel.h"
+#include "settings/SetupForm.h"
 
-// The data connection and the print run's target join here when the handlers
-// are wired; the window creates none of it before.
-struct MainFormActions {};
+struct MainFormActions {
+    DataConnection ADOConnection1;
+    OrderListModel Orders;
+    PrintTarget Target;
+    ProcessEngineLauncher Launcher;
+};
 
 void MainFormActionsDeleter::operator()(MainFormActions* actions) const { delete actions; }
 
-void TMainFRM::LoadBTNClick() { throw std::logic_error("not wired yet"); }
+void TMainFRM::CreateActions() {
+    Actions.reset(new MainFormActions);
+    DataLVW->setModel(&Actions->Orders);
+    for (int column = 0; column < OrderListModel::kColumnCount; ++column) {
+        DataLVW->header()->resizeSection(column, OrderListModel::ColumnWidth(column));
+    }
+}
 
-void TMainFRM::PrintBTNClick() { throw std::logic_error("not wired yet"); }
+const OrderRows& TMainFRM::Orders() const { return Actions->Orders; }
 
-void TMainFRM::SetupBTNClick() { throw std::logic_error("not wired yet"); }
+void TMainFRM::LoadBTNClick() {
+    LoadOrderList(*this, AppSettings, Actions->ADOConnection1, Actions->Orders, SqlText);
+}
 
-void TMainFRM::SelectAllBTNClick() { throw std::logic_error("not wired yet"); }
+void TMainFRM::PrintBTNClick() {
+    PrintRun(*this, AppSettings, Actions->Orders, Actions->Target, Actions->Launcher);
+}
 
-void TMainFRM::ClearAllBTNClick() { throw std::logic_error("not wired yet"); }
+void TMainFRM::SetupBTNClick() {
+    RunSetupDialog(AppSettings, Actions->ADOConnection1, PlatformPrinterNames(), this);
+}
+
+void TMainFRM::SelectAllBTNClick() { SetAllChecked(Actions->Orders, true); }
+
+void TMainFRM::ClearAllBTNClick() { SetAllChecked(Actions->Orders, false); }

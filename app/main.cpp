@@ -1,14 +1,20 @@
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 
+#include "app/BatchMode.h"
 #include "app/MainFRM.h"
 #include "platform/ExecutablePath.h"
 #include "platform/LabelApplication.h"
 
 int main(int argc, char** argv) {
-    // BATCH MODE: `--list` and `--print small|medium|large` are dispatched
-    // here, before any window or application object exists.
+    {
+        // The batch mode needs no display and takes no part in the
+        // single-instance check, so it runs beside an open window.
+        QCoreApplication batch(argc, argv);
+        if (const std::optional<int> status = RunBatchMode(batch.arguments())) return *status;
+    }
 
     LabelApplication application(argc, argv);
     TMainFRM MainFRM(ExecutablePath());

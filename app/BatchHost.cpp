@@ -1,0 +1,35 @@
+#include "app/BatchHost.h"
+
+#include <QTime>
+#include <cstdio>
+
+#include "platform/Cp950Qt.h"
+#include "platform/TimeText.h"
+
+namespace {
+
+void WriteLine(std::FILE* stream, const std::string& utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+std::string ScreenText(const std::string& cp950Text) { return FromCp950(cp950Text).toStdString(); }
+
+void BatchHost::AppendTimedLine(const std::string& text) {
+    WriteLine(stdout, LongTimeText(QTime::currentTime()).toStdString() + ScreenText(text));
+}
+
+void BatchHost::AppendPlainLine(const std::string& text) { WriteLine(stdout, ScreenText(text)); }
+
+void BatchHost::ShowMessage(const std::string& text) {
+    WriteLine(stderr, ScreenText(text));
+    stopped_ = true;
+}
+
+void BatchHost::ShowError(const std::string& utf8Message) {
+    WriteLine(stderr, utf8Message);
+    stopped_ = true;
+}

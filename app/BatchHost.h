@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/ActionHost.h"
+
+// The front end of the batch mode: message-log lines go to standard output,
+// the texts of message and error boxes to standard error, all in UTF-8.
+class BatchHost : public ActionHost {
+  public:
+    void AppendTimedLine(const std::string& text) override;
+    void AppendPlainLine(const std::string& text) override;
+    // A message box stops the batch run: nobody is there to press OK.
+    void ShowMessage(const std::string& text) override;
+    void SetButtonStates(std::string_view) override {}
+    // Without a window there is no dialog to open.
+    void RunSetupAction() override {}
+    std::optional<LabelSize> SelectedLabelSize() const override { return size_; }
+
+    void SelectLabelSize(LabelSize size) { size_ = size; }
+    void ShowError(const std::string& utf8Message);
+    bool stopped() const { return stopped_; }
+
+  private:
+    std::optional<LabelSize> size_;
+    bool stopped_ = false;
+};
+
+// A code page 950 text as UTF-8 for the terminal.
+std::string ScreenText(const std::string& cp950Text);

@@ -1,0 +1,139 @@
+#include "app/BatchMode.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "app/BatchHost.h"
+#include "labels/PrintRun.h"
+#include "labels/ProcessEngineLauncher.h"
+#include "orders/DataConnection.h"
+#include "orders/LoadOrders.h"
+#include "orders/OrderRow.h"
+#include "platform/Cp950Qt.h"
+#include "settings/AppSettings.h"
+
+namespace {
+
+constexpr int kFinished = 0;
+constexpr int kStopped = 1;
+constexpr int kBadArguments = 2;
+
+enum class BatchCommand { List, Print };
+
+struct BatchRequest {
+    BatchCommand command;
+    LabelSize size = LabelSize::Small;
+};
+
+std::optional<LabelSize> ParseLabelSize(const QString& word) {
+    if (word == QLatin1String("small")) return LabelSize::Small;
+    if (word == QLatin1String("medium")) return LabelSize::Medium;
+    if (word == QLatin1String("large")) return LabelSize::Large;
+    return std::nullopt;
+}
+
+// Remembers whether the engine really started, so that a run that could not
+// hand its labels over does not end with a success status.
+class RecordingLauncher : public EngineLauncher {
+  public:
+    explicit RecordingLauncher(EngineLauncher& inner) : inner_(inner) {}
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& workingDirectory) override {
+        started_ = inner_.Start(program, arguments, workingDirectory);
+        return started_;
+    }
+    bool started() const { return started_; }
+
+  private:
+    EngineLauncher& inner_;
+    bool started_ = false;
+};
+
+std::string EscapeField(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (char c : utf8) {
+        switch (c) {
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+void PrintRows(const OrderRows& rows) {
+    std::string line;
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+        const OrderRow& row = rows.Row(i);
+        line = EscapeField(ScreenText(row.Caption));
+        line += row.Checked ? "\t1" : "\t0";
+        for (const std::string& value : row.SubItems) {
+            line += '\t';
+            line += EscapeField(ScreenText(value));
+        }
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    std::fflush(stdout);
+}
+
+int Run(const BatchRequest& request) {
+    BatchHost host;
+    AppSettings settings;
+    DataConnection connection;
+    OrderList rows;
+    std::string sqlText;
+    try {
+        InitSettings(settings, QCoreApplication::applicationFilePath().toStdString());
+        LoadOrderList(host, settings, connection, rows, sqlText);
+        if (host.stopped()) return kStopped;
+        if (request.command == BatchCommand::List) {
+            PrintRows(rows);
+            return kFinished;
+        }
+        host.SelectLabelSize(request.size);
+        ProcessEngineLauncher processLauncher;
+        RecordingLauncher launcher(processLauncher);
+        PrintTarget target;
+        PrintRun(host, settings, rows, target, launcher);
+        if (host.stopped() || !launcher.started()) return kStopped;
+        return kFinished;
+    } catch (const std::exception& error) {
+        host.ShowError(error.what());
+        return kStopped;
+    }
+}
+
+}  // namespace
+
+std::optional<int> RunBatchMode(const QStringList& arguments) {
+    // arguments[0] is the program itself.
+    if (arguments.size() < 2 || !arguments.at(1).startsWith(QLatin1String("--"))) {
+        return std::nullopt;
+    }
+    const QString& command = arguments.at(1);
+    if (command == QLatin1String("--list") && arguments.size() == 2) {
+        return Run({BatchCommand::List});
+    }
+    if (command == QLatin1String("--print") && arguments.size() == 3) {
+        if (const auto size = ParseLabelSize(arguments.at(2))) {
+            return Run({BatchCommand::Print, *size});
+        }
+    }
+    std::fputs("usage: LabelPrint [--list | --print small|medium|large]\n", stderr);
+    return kBadArguments;
+}
