@@ -1,0 +1,250 @@
+// The whole day's work through the real program: a SQLite source behind
+// main.udl, the load, the print run and the engine hand-off, both through the
+// window and through the batch mode, which must agree.
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QtTest>
+#include <filesystem>
+
+#include "app/MainFRM.h"
+#include "orders/OrderRow.h"
+#include "platform/Cp950.h"
+#include "tests/support/ModalBoxCatcher.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const std::string kTableName = "出貨明細";
+
+struct DeliveryLine {
+    QString vendor, part, name, quantity, dateCode, smallMin;
+};
+
+// 26 columns; the load reads them by position, so only the two sort columns
+// carry their real names.
+void WriteDatabase(const std::string& path, const QList<DeliveryLine>& lines) {
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(QString::fromStdString(path));
+        QVERIFY(db.open());
+        QStringList columns;
+        for (int i = 0; i < 26; ++i) columns << QStringLiteral("c%1").arg(i);
+        columns[3] = QStringLiteral("品號");
+        columns[11] = QStringLiteral("廠商代碼");
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("create table %1 (%2)")
+                               .arg(QString::fromStdString(kTableName), columns.join(u','))));
+        for (const DeliveryLine& line : lines) {
+            QStringList values(26, QString());
+            values[3] = line.part;
+            values[4] = line.name;
+            values[6] = line.quantity;
+            values[10] = line.dateCode;
+            values[11] = line.vendor;
+            values[13] = line.smallMin;
+            values[14] = QStringLiteral("1");
+            values[15] = QStringLiteral("1");
+            query.prepare(QStringLiteral("insert into %1 values (%2)")
+                              .arg(QString::fromStdString(kTableName),
+                                   QStringList(26, QStringLiteral("?")).join(u',')));
+            for (const QString& value : values) query.addBindValue(value);
+            QVERIFY(query.exec());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+}
+
+// A program folder of its own: LabelPrint, an engine that records how it was
+// started, main.udl, the settings file and the database.
+struct ProgramFolder {
+    TempFolder root;
+    std::string program;
+
+    explicit ProgramFolder(const std::string& tableName) {
+        program = root.Path() + "LabelPrint";
+        std::filesystem::copy_file(LABELPRINT_PATH, program);
+        WriteFileBytes(
+            root.Path() + "MPRINT.EXE",
+            "#!/bin/sh\n"
+            "{ pwd; for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done; } > engine.txt\n");
+        std::filesystem::permissions(root.Path() + "MPRINT.EXE", std::filesystem::perms::owner_all);
+        WriteFileBytes(root.Path() + "main.udl",
+                       "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
+                       "Provider=SQLite;Data Source=orders.sqlite\r\n");
+        WriteFileBytes(root.Path() + "LabelPrint.INI",
+                       cp950::FromUtf8("[SETUP]\r\nTitle=出貨標籤\r\nTableName=" + tableName +
+                                       "\r\nSPrinter=標籤機 1\r\nSFormat=/formats/小.fmt\r\n"
+                                       "GapLabel=1\r\nLastLabel=0\r\nOtherCustom=0\r\n"));
+    }
+
+    QProcess* Run(const QStringList& arguments, const std::string& workFolder) {
+        auto* process = new QProcess;
+        process->setWorkingDirectory(QString::fromStdString(workFolder));
+        process->start(QString::fromStdString(program), arguments);
+        process->waitForFinished(60000);
+        return process;
+    }
+};
+
+const QList<DeliveryLine> kDay = {
+    {QStringLiteral("V1"), QStringLiteral("P1"), QStringLiteral("電阻 1K"), QStringLiteral("30"),
+     QStringLiteral("2024051501"), QStringLiteral("25")},
+    {QStringLiteral("V1"), QStringLiteral("P1"), QStringLiteral("電阻 1K"), QStringLiteral("20"),
+     QStringLiteral("2024051501"), QStringLiteral("25")},
+    {QStringLiteral("V1"), QStringLiteral("P2"), QStringLiteral("電容\t10\\uF"),
+     QStringLiteral("250"), QStringLiteral("2024052001"), QStringLiteral("100")},
+};
+
+const std::string kExpectedDataFile = cp950::FromUtf8(
+    "P1;電阻 1K;25;2024051501;;2;P1V12024051501;V1\r\n"
+    "FEED ONE SPACE LABEL;;;;;1;;\r\n"
+    "P2;電容\t10\\uF;100;2024052001;;2;P2V12024052001;V1\r\n"
+    "P2;電容\t10\\uF;50;2024052001;;1;P2V12024052001;V1\r\n"
+    "FEED ONE SPACE LABEL;;;;;1;;\r\n");
+
+QStringList Lines(const QByteArray& utf8) {
+    QStringList lines = QString::fromUtf8(utf8).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+// Timed lines differ only in their time.
+QStringList WithoutTimes(QStringList lines) {
+    static const QRegularExpression time(QStringLiteral("^\\S*\\d{1,2}:\\d{2}:\\d{2}(?= )"));
+    for (QString& line : lines) line.replace(time, QStringLiteral("<time>"));
+    return lines;
+}
+
+// The engine runs detached: wait until it has written its record.
+QByteArray WaitForFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    for (int tries = 0; tries < 200 && !(file.exists() && file.size() > 0); ++tries) {
+        QTest::qWait(50);
+    }
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    return file.readAll();
+}
+
+}  // namespace
+
+class WorkflowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        // The window's single-instance socket must not meet another LabelPrint.
+        qputenv("TMPDIR", QByteArray::fromStdString(socketFolder_.Path()));
+    }
+
+    void listPrintsTheLogAndEveryRow() {
+        ProgramFolder folder(kTableName);
+        WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);
+        TempFolder work;
+        std::unique_ptr<QProcess> run(folder.Run({QStringLiteral("--list")}, work.Path()));
+
+        QCOMPARE(run->exitCode(), 0);
+        QCOMPARE(
+            WithoutTimes(Lines(run->readAllStandardOutput())),
+            QStringList({QStringLiteral("<time> 資料載入中..."),
+                         QStringLiteral("<time> 資料載入完成!"),
+                         QStringLiteral("   1\t1\tV1\tP1\t電阻 1K\t30\t2024051501\t25\t1\t1"
+                                        "\t\t\t\t\t\t\t\t\t\t"),
+                         QStringLiteral("   2\t1\tV1\tP1\t電阻 1K\t20\t2024051501\t25\t1\t1"
+                                        "\t\t\t\t\t\t\t\t\t\t"),
+                         QStringLiteral("   3\t1\tV1\tP2\t電容\\t10\\\\uF\t250\t2024052001\t100"
+                                        "\t1\t1\t\t\t\t\t\t\t\t\t\t")}));
+        QVERIFY(!std::filesystem::exists(work.Path() + "DATA.TXT"));
+    }
+
+    void batchStopsWhereTheWindowWouldAsk_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("tableName");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no table name") << QStringList{QStringLiteral("--list")} << QString() << 1
+                                       << QStringLiteral("請重新設定資料表名稱!");
+        QTest::newRow("unlisted table")
+            << QStringList{QStringLiteral("--print"), QStringLiteral("small")}
+            << QStringLiteral("Orders; drop table x") << 1
+            << QStringLiteral("請重新設定資料表名稱!");
+        QTest::newRow("unknown size")
+            << QStringList{QStringLiteral("--print"), QStringLiteral("huge")}
+            << QString::fromStdString(kTableName) << 2 << QStringLiteral("usage:");
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("--lst")} << QString::fromStdString(kTableName) << 2
+            << QStringLiteral("usage:");
+    }
+
+    void batchStopsWhereTheWindowWouldAsk() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, tableName);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        ProgramFolder folder(tableName.toStdString());
+        WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);
+        TempFolder work;
+        std::unique_ptr<QProcess> run(folder.Run(arguments, work.Path()));
+
+        QCOMPARE(run->exitCode(), status);
+        QVERIFY2(QString::fromUtf8(run->readAllStandardError()).contains(error), qPrintable(error));
+        QVERIFY(!std::filesystem::exists(work.Path() + "DATA.TXT"));
+    }
+
+    void batchPrintGivesWhatTheWindowGives() {
+        ProgramFolder folder(kTableName);
+        WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);
+
+        TempFolder batchWork;
+        std::unique_ptr<QProcess> run(
+            folder.Run({QStringLiteral("--print"), QStringLiteral("small")}, batchWork.Path()));
+        QCOMPARE(run->exitCode(), 0);
+        const QStringList batchLog = WithoutTimes(Lines(run->readAllStandardOutput()));
+        QCOMPARE(ReadFileBytes(batchWork.Path() + "DATA.TXT"), kExpectedDataFile);
+        const QByteArray batchEngine = WaitForFile(batchWork.Path() + "engine.txt");
+
+        TempFolder windowWork;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(windowWork.Path()));
+        ModalBoxCatcher boxes;
+        {
+            TMainFRM window(folder.program);
+            window.LoadBTN->click();
+            QCOMPARE(window.Orders().Count(), std::size_t{3});
+            QVERIFY(window.PrintBTN->isEnabled());
+            window.ClearAllBTN->click();
+            QVERIFY(!window.Orders().Row(2).Checked);
+            window.SelectAllBTN->click();
+            window.SLabelRBN->click();
+            window.PrintBTN->click();
+            QCOMPARE(WithoutTimes(window.MsgMMO->toPlainText().split(u'\n')), batchLog);
+        }
+        QDir::setCurrent(previous);
+        QCOMPARE(boxes.Boxes().size(), 0);
+        QCOMPARE(ReadFileBytes(windowWork.Path() + "DATA.TXT"), kExpectedDataFile);
+
+        // Same engine call, each in its own working folder.
+        const QString windowEngine =
+            QString::fromUtf8(WaitForFile(windowWork.Path() + "engine.txt"));
+        QCOMPARE(windowEngine.section(u'\n', 1), QString::fromUtf8(batchEngine).section(u'\n', 1));
+        QCOMPARE(windowEngine.section(u'\n', 1),
+                 QStringLiteral("</formats/小.fmt>\n<DATA.TXT>\n<標籤機 1>\n"));
+        QCOMPARE(QDir(windowEngine.section(u'\n', 0, 0)).canonicalPath(),
+                 QDir(QString::fromStdString(windowWork.Path())).canonicalPath());
+        QCOMPARE(batchLog.size(), 5);
+    }
+
+  private:
+    TempFolder socketFolder_;
+};
+
+QTEST_MAIN(WorkflowTest)
+#include "WorkflowTest.moc"
