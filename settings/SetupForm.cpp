@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QUrl>
 #include <exception>
@@ -77,9 +78,22 @@ QLabel* MakeStaticText(QWidget* parent, const char* name, const QString& caption
     return text;
 }
 
+// The design's lists draw every entry 19 pixels high.
+class FixedHeightItems : public QStyledItemDelegate {
+  public:
+    FixedHeightItems(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+  private:
+    int height_;
+};
+
 QComboBox* MakePickList(QWidget* parent, const char* name, int left, int top, int width) {
     auto* list = Place<QComboBox>(parent, name, left, top, width, 27);
     list->setEditable(false);
+    list->setItemDelegate(new FixedHeightItems(19, list));
     list->setFont(Tahoma(16));
     return list;
 }

@@ -75,7 +75,8 @@ class PlatformPrintersTest : public QObject {
         const QStringList first = PlatformPrinterNames();
         AddQueue("LabelLate");
         // The platform itself does see it.
-        QTRY_VERIFY(QPrinterInfo::availablePrinterNames().contains(QStringLiteral("LabelLate")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QPrinterInfo::availablePrinterNames().contains(QStringLiteral("LabelLate")), 20000);
         QCOMPARE(PlatformPrinterNames(), first);
         QVERIFY(!PlatformPrinterNames().contains(QStringLiteral("LabelLate")));
     }

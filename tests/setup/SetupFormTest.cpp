@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,7 +230,11 @@ void SetupFormTest::controlsAsDesigned() {
         caption);
     QVERIFY(control->isEnabled());
     QVERIFY(control->font().families().contains(QStringLiteral("Noto Sans CJK TC")));
-    if (auto* list = qobject_cast<QComboBox*>(control)) QVERIFY(!list->isEditable());
+    if (auto* list = qobject_cast<QComboBox*>(control)) {
+        QVERIFY(!list->isEditable());
+        list->addItem(QStringLiteral("P1"));
+        QCOMPARE(list->view()->sizeHintForRow(0), 19);
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(control)) QVERIFY(edit->isReadOnly());
     if (auto* button = qobject_cast<QToolButton*>(control)) {
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
