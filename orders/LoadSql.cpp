@@ -26,8 +26,11 @@ std::string BuildLoadSql(const std::string& tableName, bool otherCustom) {
 
 std::string UnquoteListedTableName(const std::string& listedName) {
     if (listedName.empty() || listedName.front() != '\'') return listedName;
-    if (listedName.size() < 2) return {};
-    return listedName.substr(1, listedName.size() - 2);
+    // The last character may take several bytes: drop its continuation bytes too.
+    std::size_t end = listedName.size() - 1;
+    while (end > 1 && (static_cast<unsigned char>(listedName[end]) & 0xC0) == 0x80) --end;
+    if (end < 1) return {};
+    return listedName.substr(1, end - 1);
 }
 
 bool IsListedTable(const std::string& tableName, const std::vector<std::string>& listedNames) {

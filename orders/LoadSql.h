@@ -9,7 +9,7 @@
 std::string BuildLoadSql(const std::string& tableName, bool otherCustom);
 
 // A table name as the setup dialog offers it: a name listed with a leading
-// single quote loses its first and its last character.
+// single quote loses its first and its last character (UTF-8 in and out).
 std::string UnquoteListedTableName(const std::string& listedName);
 
 // Whether tableName is one of the source's listed names (after unquoting),

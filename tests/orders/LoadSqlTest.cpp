@@ -32,8 +32,14 @@ TEST(BuildLoadSql, BracketsOnlyWorksheetNames) {
 
 TEST(ListedTables, UnquotesAsTheSetupDialogDoes) {
     const std::pair<std::string, std::string> cases[] = {
-        {"'My Sheet$'", "My Sheet$"}, {"'Sheet1$", "Sheet1"}, {"'", ""},
-        {"Orders", "Orders"},         {"O'Neil", "O'Neil"},
+        {"'My Sheet$'", "My Sheet$"},
+        {"'Sheet1$", "Sheet1"},
+        {"'", ""},
+        {"Orders", "Orders"},
+        {"O'Neil", "O'Neil"},
+        {"'出貨單'", "出貨單"},
+        {"'出貨單", "出貨"},
+        {"'單", ""},
     };
     for (const auto& [listed, offered] : cases) {
         EXPECT_EQ(UnquoteListedTableName(listed), offered) << listed;
