@@ -79,9 +79,14 @@ void LabelDataFile::AddLabel(const LabelRecord& record) {
         return;
     }
     Write(line);
+    labelSinceSeparator_ = true;
 }
 
-void LabelDataFile::AddSeparator(const SeparatorRecord&) { Write(SeparatorLine()); }
+void LabelDataFile::AddSeparator(const SeparatorRecord&) {
+    if (!labelSinceSeparator_) return;
+    Write(SeparatorLine());
+    labelSinceSeparator_ = false;
+}
 
 void LabelDataFile::Write(const std::string& line) {
     if (!file_ || writeError_) return;

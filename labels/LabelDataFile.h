@@ -16,7 +16,8 @@ std::string SeparatorLine();
 // temporary file beside it, which Close() renames over DATA.TXT: an engine still
 // reading the last job keeps its file, and nobody sees half a job. A record whose
 // line would not fit in 255 bytes, or that holds a line break, is reported as a
-// plain fault line and left out.
+// plain fault line and left out; a separator after a date code none of whose
+// records was written is left out too, as it would feed a blank label for nothing.
 class LabelDataFile : public LabelSink {
   public:
     explicit LabelDataFile(ActionHost& host);
@@ -39,4 +40,5 @@ class LabelDataFile : public LabelSink {
     std::FILE* file_ = nullptr;
     std::string tempName_;
     std::optional<std::string> writeError_;
+    bool labelSinceSeparator_ = false;
 };

@@ -300,6 +300,21 @@ TEST_F(PrintRunTest, RecordsTooLongOrWithLineBreaksAreReportedAndLeftOut) {
     WaitForEngine();
 }
 
+TEST_F(PrintRunTest, SeparatorFollowsOnlyDateCodesWithWrittenRecords) {
+    settings_.GapLabel = true;
+
+    Run({{"V1", "P1", "N1", "10", D1, "10"},
+         RowWithLineLength(256, "P2"),
+         {"V1", "P3", "N3", "10", D1, "10"}});
+
+    EXPECT_EQ(ReadFile("DATA.TXT"),
+              "P1;N1;10;D1-2401-01;;1;P1V1D1-2401-01;V1\r\n"
+              "FEED ONE SPACE LABEL;;;;;1;;\r\n"
+              "P3;N3;10;D1-2401-01;;1;P3V1D1-2401-01;V1\r\n"
+              "FEED ONE SPACE LABEL;;;;;1;;\r\n");
+    WaitForEngine();
+}
+
 struct WriteFailure {
     std::string name;
     // Makes the current folder unusable for DATA.TXT; returns the folder to run in.
