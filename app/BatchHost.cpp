@@ -9,12 +9,37 @@
 namespace {
 
 void WriteLine(std::FILE* stream, const std::string& utf8) {
-    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+    const std::string line = EscapeForOneLine(utf8);
+    std::fwrite(line.data(), 1, line.size(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
 }
 
 }  // namespace
+
+std::string EscapeForOneLine(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (char c : utf8) {
+        switch (c) {
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
 
 std::string ScreenText(const std::string& cp950Text) { return FromCp950(cp950Text).toStdString(); }
 

@@ -29,3 +29,7 @@ class BatchHost : public ActionHost {
 
 // A code page 950 text as UTF-8 for the terminal.
 std::string ScreenText(const std::string& cp950Text);
+
+// Tab, CR, LF and backslash written as \t, \r, \n and \\, so that every
+// value, and every log line, stays on one output line.
+std::string EscapeForOneLine(const std::string& utf8);

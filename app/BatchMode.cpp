@@ -51,39 +51,15 @@ class RecordingLauncher : public EngineLauncher {
     bool started_ = false;
 };
 
-std::string EscapeField(const std::string& utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (char c : utf8) {
-        switch (c) {
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 void PrintRows(const OrderRows& rows) {
     std::string line;
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         const OrderRow& row = rows.Row(i);
-        line = EscapeField(ScreenText(row.Caption));
+        line = EscapeForOneLine(ScreenText(row.Caption));
         line += row.Checked ? "\t1" : "\t0";
         for (const std::string& value : row.SubItems) {
             line += '\t';
-            line += EscapeField(ScreenText(value));
+            line += EscapeForOneLine(ScreenText(value));
         }
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stdout);
