@@ -1,6 +1,5 @@
 #include "orders/OrderListModel.h"
 
-#include <QSize>
 #include <iterator>
 
 #include "platform/Cp950.h"
@@ -80,7 +79,6 @@ Qt::ItemFlags OrderListModel::flags(const QModelIndex& index) const {
 QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
     if (role == Qt::DisplayRole) return QString::fromUtf8(kColumns[section].caption);
-    if (role == Qt::SizeHintRole) return QSize(kColumns[section].width, 0);
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
 }

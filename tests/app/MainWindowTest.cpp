@@ -1,3 +1,4 @@
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -5,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 #include <filesystem>
 
@@ -68,6 +70,17 @@ class MainWindowTest : public QObject {
         QCOMPARE(boxes.Boxes().size(), 0);
         QCOMPARE(window.objectName(), QStringLiteral("MainFRM"));
         QCOMPARE(window.size(), QSize(792, 635));
+
+        // The order list shows its nineteen column headers at their widths.
+        const QHeaderView* header = window.DataLVW->header();
+        QCOMPARE(header->count(), 19);
+        QVERIFY(!header->isHidden());
+        QVERIFY(header->sizeHint().height() > 10);
+        QCOMPARE(header->model()->headerData(3, Qt::Horizontal).toString(),
+                 QStringLiteral("品名規格"));
+        QCOMPARE(header->sectionSize(0), 50);
+        QCOMPARE(header->sectionSize(3), 210);
+        QCOMPARE(header->sectionSize(18), 100);
     }
 
     void captionFollowsTheSettingsFile_data() {

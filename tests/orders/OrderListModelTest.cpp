@@ -41,8 +41,6 @@ class OrderListModelTest : public QObject {
         OrderListModel model;
         QCOMPARE(model.columnCount(), 19);
         QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), caption);
-        QCOMPARE(model.headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width(),
-                 width);
         QCOMPARE(OrderListModel::ColumnWidth(column), width);
     }
 
