@@ -17,7 +17,7 @@ struct PrintTarget {
 
 // Starts the print engine without waiting for it.
 class EngineLauncher {
-public:
+  public:
     virtual ~EngineLauncher() = default;
     // program is a path of this file system; arguments are code page 950 texts,
     // each handed to the program as one argument. Returns whether it started.

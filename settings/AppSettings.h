@@ -26,7 +26,7 @@ struct AppSettings {
 // Raised when the settings file cannot be written; what() is
 // "Unable to write to " + IniPath.
 class SettingsWriteError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
