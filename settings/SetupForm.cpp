@@ -348,6 +348,13 @@ void RunSetupDialog(AppSettings& settings, DataConnection& connection,
 }
 
 const QStringList& PlatformPrinterNames() {
-    static const QStringList names = QPrinterInfo::availablePrinterNames();
+    // The engine's own PDF output stands first, as a system's print-to-PDF
+    // printer would, so that it is offered after the real queues.
+    static const QStringList names = [] {
+        QStringList queues = QPrinterInfo::availablePrinterNames();
+        queues.removeAll(QString::fromLatin1(kPdfPrinterName));
+        queues.prepend(QString::fromLatin1(kPdfPrinterName));
+        return queues;
+    }();
     return names;
 }

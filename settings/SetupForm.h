@@ -85,8 +85,10 @@ class TSetupFRM : public QDialog {
 void RunSetupDialog(AppSettings& settings, DataConnection& connection,
                     const QStringList& printerNames, QWidget* parent);
 
-// The platform's printer list, taken once per run.
+// The platform's printer list, taken once per run: the CUPS queues, and the
+// print engine's PDF output (labels.pdf in the working folder).
 const QStringList& PlatformPrinterNames();
+inline constexpr const char* kPdfPrinterName = "PDF";
 
 // The program that stands in for the system's data link editor; it is looked
 // for in AppDir.

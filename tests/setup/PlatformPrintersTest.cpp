@@ -54,6 +54,9 @@ class PlatformPrintersTest : public QObject {
                  qPrintable(platform.join(QLatin1Char(','))));
         QVERIFY2(platform.contains(QStringLiteral("LabelSmall")),
                  qPrintable(platform.join(QLatin1Char(','))));
+        // The engine's PDF output is there once, and offered after the queues.
+        QCOMPARE(platform.first(), QStringLiteral("PDF"));
+        QCOMPARE(platform.count(QStringLiteral("PDF")), 1);
 
         AppSettings settings;
         settings.AppDir = "/nonexistent-program-folder/";
