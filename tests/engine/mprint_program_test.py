@@ -212,6 +212,29 @@ class CupsQueue(Folder):
         self.assertEqual(len(completed.strip().splitlines()), 1, completed)
         self.assertEqual(pdf_pages(self.device), len(pages_of(FIVE_RECORDS)))
 
+    def test_label_printer_queue_gets_the_label_size(self):
+        # A label printer's driver (ZPL) takes custom sizes, unlike the generic PDF driver.
+        zpl = os.path.join(self.folder, "device.zpl")
+        added = subprocess.run([CUPSD, "add-queue", self.cups, "ZplQueue", zpl,
+                                "drv:///sample.drv/zebra.ppd"], capture_output=True, text=True)
+        if added.returncode != 0:
+            self.skipTest("no ZPL label printer driver: " + added.stderr)
+        write_data(self.folder, FIVE_RECORDS)
+        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "ZplQueue", self.env)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.wait_for_jobs()
+        with open(zpl, "rb") as f:
+            output = f.read()
+        # One downloaded graphic per label: its bytes per row give the width and its
+        # rows the height, in 203 dpi printer dots (70 x 37 mm is about 559 x 296).
+        graphics = re.findall(rb"~DGR:CUPS\.GRF,(\d+),(\d+),", output)
+        self.assertEqual(len(graphics), len(pages_of(FIVE_RECORDS)))
+        for total, per_row in graphics:
+            self.assertAlmostEqual(int(per_row) * 8, 559, delta=8)
+            self.assertAlmostEqual(int(total) // int(per_row), 296, delta=8)
+        for width in re.findall(rb"\^PW(\d+)", output):
+            self.assertAlmostEqual(int(width), 559, delta=8)
+
     def test_queue_names_are_checked(self):
         write_data(self.folder, FIVE_RECORDS)
         result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "labelqueue", self.env)

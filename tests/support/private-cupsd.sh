@@ -2,13 +2,15 @@
 # A private CUPS scheduler for tests, kept apart from the system's printers.
 #   private-cupsd.sh start <dir>                    start it; prints the value for CUPS_SERVER
 #   private-cupsd.sh stop <dir>                     stop the one started in <dir>, by its process id
-#   private-cupsd.sh add-queue <dir> <name> <file>  add a queue whose device writes <file>
+#   private-cupsd.sh add-queue <dir> <name> <file> [model]
+#                                                   add a queue whose device writes <file>;
+#                                                   the model defaults to the generic PDF driver
 #   private-cupsd.sh drivers <dir>                  list the drivers this cupsd offers
 # Exit status 77 when no cupsd is installed, so that callers can skip.
 set -eu
 
 usage() {
-    echo "usage: $0 start|stop|drivers <dir> | add-queue <dir> <name> <output file>" >&2
+    echo "usage: $0 start|stop|drivers <dir> | add-queue <dir> <name> <output file> [model]" >&2
     exit 2
 }
 
@@ -145,13 +147,15 @@ drivers)
     CUPS_SERVER="$dir/cups.sock" lpinfo -m
     ;;
 add-queue)
-    [ $# -eq 4 ] || usage
+    [ $# -eq 4 ] || [ $# -eq 5 ] || usage
     dir=$(cd "$dir" && pwd)
     name=$3
     output=$4
+    model=${5:-}
     case $output in /*) ;; *) output=$(pwd)/$output ;; esac
-    # The generic PDF driver of cups-filters: the device file holds a PDF whose pages can be counted.
-    model=$(CUPS_SERVER="$dir/cups.sock" lpinfo -m 2>/dev/null |
+    # By default the generic PDF driver of cups-filters: the device file holds a PDF whose
+    # pages can be counted.
+    [ -n "$model" ] || model=$(CUPS_SERVER="$dir/cups.sock" lpinfo -m 2>/dev/null |
         awk '$1 ~ /cupsfilters.drv\/pdf.ppd$/ || $1 ~ /Generic-PDF_Printer-PDF.ppd$/ { print $1; exit }')
     if [ -z "$model" ]; then
         echo "private-cupsd: no generic PDF driver found (lpinfo -m)" >&2
