@@ -32,7 +32,7 @@ VENDORS = {
     "V4412": "全興電線電纜股份有限公司",
 }
 
-# Part number, name and specification, unit, unit price, minimum quantity per
+# Part number, product name and size, unit, unit price, minimum quantity per
 # small, medium and large label. Part numbers in small letters mark parts
 # outside the RoHS scope, as the print run reads them.
 PARTS = {
@@ -63,7 +63,7 @@ def standard_rows():
     rows = []
     line = 0
     for vendor_index, (vendor, parts) in enumerate(PARTS.items()):
-        for part_index, (part, spec, unit, price, small, medium, large) in enumerate(parts):
+        for part_index, (part, name_spec, unit, price, small, medium, large) in enumerate(parts):
             # Two to four lines per part: the same date code more than once,
             # so the print run has quantities to add up.
             for repeat in range(2 + (vendor_index + part_index) % 3):
@@ -74,7 +74,7 @@ def standard_rows():
                 data[1] = f"PO-2405-{100 + line:04d}"
                 data[2] = "台灣製造"
                 rows.append([
-                    f"SO20240515{vendor_index + 1:02d}", line, "2024-05-15", part, spec,
+                    f"SO20240515{vendor_index + 1:02d}", line, "2024-05-15", part, name_spec,
                     unit, quantity, price, round(price * quantity, 2), "",
                     date_code, vendor, VENDORS[vendor], small, medium, large, *data,
                 ])
@@ -84,11 +84,11 @@ def standard_rows():
         ("V2087", 0, [("2024051502", 1200), ("2024052803", 800), ("2024060101", 350)]),
     ):
         line += 1
-        part, spec, unit, price, small, medium, large = PARTS[vendor][part_index]
+        part, name_spec, unit, price, small, medium, large = PARTS[vendor][part_index]
         quantity = sum(q for _, q in entries)
         mul_list = ";".join(f"{code}*{q}" for code, q in entries)
         rows.append([
-            f"SO2024051599", line, "2024-05-15", part, spec, unit, quantity, price,
+            f"SO2024051599", line, "2024-05-15", part, name_spec, unit, quantity, price,
             round(price * quantity, 2), "多批號出貨", "MUL", vendor, VENDORS[vendor],
             small, medium, large, mul_list, f"PO-2405-{100 + line:04d}", "台灣製造",
             "", "", "", "", "", "", "",
@@ -96,9 +96,9 @@ def standard_rows():
     # Lines the load leaves out: nothing delivered, a return, no quantity at all.
     for quantity, note in ((0, "缺貨"), (-20, "退貨"), (None, "待確認")):
         line += 1
-        part, spec, unit, price, small, medium, large = PARTS["V3150"][0]
+        part, name_spec, unit, price, small, medium, large = PARTS["V3150"][0]
         rows.append([
-            "SO2024051503", line, "2024-05-15", part, spec, unit, quantity, price, 0, note,
+            "SO2024051503", line, "2024-05-15", part, name_spec, unit, quantity, price, 0, note,
             DATE_CODES[0], "V3150", VENDORS["V3150"], small, medium, large,
             "", "", "", "", "", "", "", "", "", "",
         ])
@@ -116,9 +116,9 @@ def other_rows():
         ("ADP-12V-2A", "電源供應器 12V 2A 台規插頭", 120, "24W17", 10, 30, 60, True),
         ("MAN-ZH-TW-01", "使用說明書 繁體中文版", 500, "24W20", 50, 100, 250, False),
     ]
-    for part, spec, quantity, date_code, small, medium, large, rohs in customer_parts:
+    for part, name_spec, quantity, date_code, small, medium, large, rohs in customer_parts:
         data = [f"LOT-{date_code}", "台北倉", "", "", "", "", "", "", "", "RoHS" if rohs else ""]
-        rows.append([part, spec, quantity, date_code, *data, small, medium, large])
+        rows.append([part, name_spec, quantity, date_code, *data, small, medium, large])
     rows.append(["MS-OPT-880", "光學滑鼠 1600DPI 有線", 0, "24W19", "", "", "", "", "", "", "",
                  "", "", "", 20, 50, 100])
     return rows

@@ -56,26 +56,26 @@ struct RowSpec {
     std::optional<std::string> largeMin = {};
 };
 
-inline OrderRow MakeRow(const RowSpec& spec) {
+inline OrderRow MakeRow(const RowSpec& fields) {
     OrderRow row;
-    row.Checked = spec.checked;
+    row.Checked = fields.checked;
     row.SubItems.assign(18, std::string());
-    row.SubItems[VendorCode] = Cp(spec.vendor);
-    row.SubItems[PartNo] = Cp(spec.part);
-    row.SubItems[NameSpec] = Cp(spec.name);
-    row.SubItems[DeliveredQty] = Cp(spec.qty);
-    row.SubItems[DateCode] = Cp(spec.dateCode);
-    row.SubItems[SmallMin] = Cp(spec.minimum);
-    row.SubItems[MediumMin] = Cp(spec.mediumMin.value_or(spec.minimum));
-    row.SubItems[LargeMin] = Cp(spec.largeMin.value_or(spec.minimum));
-    row.SubItems[Data1] = Cp(spec.data1);
-    row.SubItems[Data10] = Cp(spec.data10);
+    row.SubItems[VendorCode] = Cp(fields.vendor);
+    row.SubItems[PartNo] = Cp(fields.part);
+    row.SubItems[NameSpec] = Cp(fields.name);
+    row.SubItems[DeliveredQty] = Cp(fields.qty);
+    row.SubItems[DateCode] = Cp(fields.dateCode);
+    row.SubItems[SmallMin] = Cp(fields.minimum);
+    row.SubItems[MediumMin] = Cp(fields.mediumMin.value_or(fields.minimum));
+    row.SubItems[LargeMin] = Cp(fields.largeMin.value_or(fields.minimum));
+    row.SubItems[Data1] = Cp(fields.data1);
+    row.SubItems[Data10] = Cp(fields.data10);
     return row;
 }
 
 inline OrderList MakeList(const std::vector<RowSpec>& specs) {
     std::vector<OrderRow> rows;
-    for (const RowSpec& spec : specs) rows.push_back(MakeRow(spec));
+    for (const RowSpec& fields : specs) rows.push_back(MakeRow(fields));
     OrderList list;
     list.Append(std::move(rows));
     return list;

@@ -27,7 +27,7 @@ class OrderListModelTest : public QObject {
         QTest::newRow("row number") << 0 << QStringLiteral("項次") << 50;
         QTest::newRow("vendor code") << 1 << QStringLiteral("廠商代號") << 60;
         QTest::newRow("part number") << 2 << QStringLiteral("品號") << 90;
-        QTest::newRow("name and spec") << 3 << QStringLiteral("品名規格") << 210;
+        QTest::newRow("name and size") << 3 << QStringLiteral("品名規格") << 210;
         QTest::newRow("quantity") << 4 << QStringLiteral("實交數") << 50;
         QTest::newRow("date code") << 5 << QStringLiteral("DATE CODE") << 70;
         QTest::newRow("large minimum") << 8 << QStringLiteral("大標最小量") << 70;
