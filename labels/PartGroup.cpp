@@ -2,32 +2,11 @@
 
 #include <limits>
 
-namespace {
-
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-
-}  // namespace
-
-std::string FoldDateCode(std::string_view dateCode) {
-    std::string folded;
-    folded.reserve(dateCode.size());
-    for (std::size_t i = 0; i < dateCode.size(); ++i) {
-        const char c = dateCode[i];
-        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < dateCode.size()) {
-            folded += c;
-            folded += dateCode[++i];
-        } else if (c >= 'a' && c <= 'z') {
-            folded += static_cast<char>(c - 'a' + 'A');
-        } else {
-            folded += c;
-        }
-    }
-    return folded;
-}
+#include "platform/TextCase.h"
 
 void PartGroup::Add(std::string_view dateCode, std::optional<std::int32_t> qty,
                     const std::string& partNo, const std::string& nameSpec) {
-    auto [it, isNew] = byFoldedDateCode_.try_emplace(FoldDateCode(dateCode), entries_.size());
+    auto [it, isNew] = byFoldedDateCode_.try_emplace(FoldCp950Case(dateCode), entries_.size());
     if (isNew) entries_.push_back(DateCodeEntry{std::string(dateCode), partNo, nameSpec});
     DateCodeEntry& entry = entries_[it->second];
     if (entry.QuantityOverflow) return;

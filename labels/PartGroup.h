@@ -33,7 +33,3 @@ class PartGroup {
     std::vector<DateCodeEntry> entries_;
     std::unordered_map<std::string, std::size_t> byFoldedDateCode_;
 };
-
-// The date code with its ASCII letters in capitals; both bytes of a code page 950
-// double-byte character stay as they are, since a trail byte may look like a letter.
-std::string FoldDateCode(std::string_view dateCode);

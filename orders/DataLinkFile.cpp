@@ -7,6 +7,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/ReplaceFile.h"
+#include "platform/TextCase.h"
+
 namespace {
 
 constexpr char kHeader[] = "[oledb]";
@@ -15,13 +18,6 @@ constexpr char kComment[] = "; Everything after this line is an OLE DB initstrin
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 std::string Trim(const std::string& text) {
@@ -167,7 +163,7 @@ std::string QuoteValue(const std::string& value) {
 // The value of key inside an ODBC connection string such as "DSN=x;PWD=y".
 std::string OdbcValue(const std::string& connection, const std::string& key) {
     for (const auto& [name, value] : SplitInitString(connection)) {
-        if (EqualNoCase(name, key)) return value;
+        if (EqualIgnoringAsciiCase(name, key)) return value;
     }
     return {};
 }
@@ -179,7 +175,7 @@ DataLink ParseDataLinkText(const std::string& utf8, const std::string& pathForEr
     auto line = lines.begin();
     while (line != lines.end() && Trim(*line).empty()) ++line;
     if (line == lines.end()) throw DataLinkFileError("資料連結檔是空的: " + pathForErrors);
-    if (!EqualNoCase(Trim(*line), kHeader)) {
+    if (!EqualIgnoringAsciiCase(Trim(*line), kHeader)) {
         throw DataLinkFileError("不是資料連結檔 (第一行不是 [oledb]): " + pathForErrors);
     }
     ++line;
@@ -197,7 +193,7 @@ DataLink ParseDataLinkText(const std::string& utf8, const std::string& pathForEr
     };
     for (auto& [key, value] : SplitInitString(*line)) {
         const auto field = std::find_if(std::begin(known), std::end(known), [&](const auto& entry) {
-            return EqualNoCase(key, entry.first);
+            return EqualIgnoringAsciiCase(key, entry.first);
         });
         if (field != std::end(known)) {
             link.*(field->second) = std::move(value);
@@ -234,22 +230,9 @@ std::string FormatDataLinkText(const DataLink& link) {
 }
 
 void WriteDataLinkFile(const std::string& path, const DataLink& link) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) throw DataLinkFileError("無法寫入資料連結檔: " + temporary);
-        file << "\xFF\xFE" << Utf8ToUtf16Le(FormatDataLinkText(link));
-        file.close();
-        if (!file) {
-            std::remove(temporary.c_str());
-            throw DataLinkFileError("無法寫入資料連結檔: " + temporary);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        throw DataLinkFileError("無法寫入資料連結檔: " + path + " (" + error.message() + ")");
+    const std::string bytes = "\xFF\xFE" + Utf8ToUtf16Le(FormatDataLinkText(link));
+    if (const auto failure = ReplaceFileContents(path, bytes)) {
+        throw DataLinkFileError("無法寫入資料連結檔: " + path + " (" + *failure + ")");
     }
 }
 

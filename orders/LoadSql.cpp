@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/TextCase.h"
+
 namespace {
 
 // " order by [廠商代碼],[品號]" in code page 950.
 constexpr char kStandardOrder[] = " order by [\xBC\x74\xB0\xD3\xA5\x4E\xBD\x58],[\xAB\x7E\xB8\xB9]";
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return FoldAscii(x) == FoldAscii(y);
-           });
-}
 
 }  // namespace
 

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ReplaceFile.h"
+#include "platform/TextCase.h"
+
 namespace {
 
 std::string_view Trim(std::string_view text) {
@@ -15,10 +18,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     return text;
 }
-
-bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The section name of a header line, no value for any other line.
 std::optional<std::string_view> SectionOf(std::string_view line) {
@@ -48,39 +47,10 @@ bool HasLineBreak(std::string_view text) {
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-// The mode a new settings file gets: the old file's, or what the umask allows.
-mode_t ModeFor(const std::string& path) {
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-void WriteAll(int fd, std::string_view bytes, const std::string& path) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            throw IniFileError("Cannot write " + path + ": " + ErrnoText());
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 }  // namespace
 
 bool SameIniName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-            ++i;
-        } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return a.size() == b.size() && FoldCp950Case(a) == FoldCp950Case(b);
 }
 
 IniFile IniFile::Parse(std::string_view bytes) {
@@ -192,21 +162,7 @@ void IniFile::Save(const std::string& path) const {
         ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)) {
         throw IniFileError("The file is read-only: " + path);
     }
-    const mode_t mode = ModeFor(path);
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) throw IniFileError("Cannot create a file beside " + path + ": " + ErrnoText());
-    std::string failure;
-    try {
-        WriteAll(fd, Serialize(), temporary);
-        if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) failure = ErrnoText();
-    } catch (const IniFileError& error) {
-        failure = error.what();
-    }
-    if (::close(fd) != 0 && failure.empty()) failure = ErrnoText();
-    if (failure.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) failure = ErrnoText();
-    if (!failure.empty()) {
-        ::unlink(temporary.c_str());
-        throw IniFileError("Cannot write " + path + ": " + failure);
+    if (const auto failure = ReplaceFileContents(path, Serialize())) {
+        throw IniFileError("Cannot write " + path + ": " + *failure);
     }
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Writes bytes to a new file beside path and renames it over path, so that a
+// reader finds the old content or the new, never half of it. The new file
+// keeps the old one's permissions: a data link file may hold a password.
+// Returns the reason (UTF-8) when it fails; path is then left as it was.
+std::optional<std::string> ReplaceFileContents(const std::string& path, std::string_view bytes);
