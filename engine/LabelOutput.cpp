@@ -1,10 +1,15 @@
 #include "engine/LabelOutput.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cstdio>
 
 namespace {
 
@@ -25,7 +30,17 @@ LabelOutput::LabelOutput(const QString& printer, const engine::LabelFormat& form
     if (printer == QStringLiteral("PDF") || IsPdfName(printer)) {
         const QString path =
             printer == QStringLiteral("PDF") ? QStringLiteral("labels.pdf") : printer;
-        auto pdf = std::make_unique<QPdfWriter>(path);
+        pdfPath_ = QDir::current().absoluteFilePath(path);
+        // In a shared working folder a link could send the labels over another file.
+        const QFileInfo existing(pdfPath_);
+        if (existing.isSymLink())
+            throw Error(pdfPath_.toStdString() + " is a symbolic link; the PDF is not written");
+        if (existing.exists() && !existing.isFile())
+            throw Error(pdfPath_.toStdString() + " is not a regular file; the PDF is not written");
+        pdfFile_ =
+            std::make_unique<QTemporaryFile>(existing.absolutePath() + QStringLiteral("/.") +
+                                             existing.fileName() + QStringLiteral(".XXXXXX"));
+        auto pdf = std::make_unique<QPdfWriter>(pdfFile_.get());
         pdf->setResolution(format.dpi);
         pdf->setPageLayout(LabelPage(format));
         pdf->setTitle(docName);
@@ -61,6 +76,10 @@ LabelOutput::~LabelOutput() {
 
 QPainter& LabelOutput::NextPage() {
     if (pages_ == 0) {
+        // The file is made with the first page: a job of no labels leaves no PDF.
+        if (pdfFile_ && !pdfFile_->open())
+            throw Error("cannot write " + pdfFile_->fileTemplate().toStdString() + ": " +
+                        pdfFile_->errorString().toStdString());
         if (!painter_.begin(device_.get()))
             throw Error("cannot open the output: " + description_.toStdString());
     } else if (!device_->newPage()) {
@@ -72,5 +91,21 @@ QPainter& LabelOutput::NextPage() {
 
 bool LabelOutput::Finish() {
     if (!painter_.isActive()) return true;
-    return painter_.end();
+    if (!painter_.end()) return false;
+    return !pdfFile_ || PlacePdf();
+}
+
+bool LabelOutput::PlacePdf() {
+    if (!pdfFile_->flush() || pdfFile_->error() != QFileDevice::NoError) return false;
+    if (::fsync(pdfFile_->handle()) != 0) return false;
+    // A temporary file is private; the PDF gets the permissions of any new file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(pdfFile_->handle(), 0666 & ~mask) != 0) return false;
+    // rename() replaces the name itself and never follows a link put there meanwhile.
+    if (std::rename(QFile::encodeName(pdfFile_->fileName()).constData(),
+                    QFile::encodeName(pdfPath_).constData()) != 0)
+        return false;
+    pdfFile_->setAutoRemove(false);
+    return true;
 }
