@@ -9,7 +9,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -83,29 +85,43 @@ QPainter& LabelOutput::NextPage() {
         if (!painter_.begin(device_.get()))
             throw Error("cannot open the output: " + description_.toStdString());
     } else if (!device_->newPage()) {
+        ThrowIfPdfFailed();
         throw Error("the output refused a new page: " + description_.toStdString());
     }
     ++pages_;
     return painter_;
 }
 
-bool LabelOutput::Finish() {
-    if (!painter_.isActive()) return true;
-    if (!painter_.end()) return false;
-    return !pdfFile_ || PlacePdf();
+void LabelOutput::ThrowIfPdfFailed() {
+    if (pdfFile_ && pdfFile_->error() != QFileDevice::NoError)
+        throw Error("cannot write the " + description_.toStdString() +
+                    ": the file system took no more bytes (" +
+                    pdfFile_->errorString().toStdString() + ")");
 }
 
-bool LabelOutput::PlacePdf() {
-    if (!pdfFile_->flush() || pdfFile_->error() != QFileDevice::NoError) return false;
-    if (::fsync(pdfFile_->handle()) != 0) return false;
+bool LabelOutput::Finish() {
+    if (!painter_.isActive()) return true;
+    const bool ended = painter_.end();
+    if (pdfFile_) pdfFile_->flush();
+    ThrowIfPdfFailed();
+    if (!ended) return false;
+    if (pdfFile_) PlacePdf();
+    return true;
+}
+
+void LabelOutput::PlacePdf() {
+    const auto fail = [this](const char* step) {
+        throw Error(std::string("cannot ") + step + " the " + description_.toStdString() + ": " +
+                    std::strerror(errno));
+    };
+    if (::fsync(pdfFile_->handle()) != 0) fail("write");
     // A temporary file is private; the PDF gets the permissions of any new file.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    if (::fchmod(pdfFile_->handle(), 0666 & ~mask) != 0) return false;
+    if (::fchmod(pdfFile_->handle(), 0666 & ~mask) != 0) fail("write");
     // rename() replaces the name itself and never follows a link put there meanwhile.
     if (std::rename(QFile::encodeName(pdfFile_->fileName()).constData(),
                     QFile::encodeName(pdfPath_).constData()) != 0)
-        return false;
+        fail("put in place");
     pdfFile_->setAutoRemove(false);
-    return true;
 }

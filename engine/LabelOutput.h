@@ -27,7 +27,8 @@ class LabelOutput {
 
     // The painter for a new page; throws Error when the output cannot be opened.
     QPainter& NextPage();
-    // Ends the job; false when the device reported a failure. A PDF is written to
+    // Ends the job; false when the device reported a failure, Error when the PDF
+    // file could not be written whole. A PDF is written to
     // a temporary file beside its name and put in place only when complete, so a
     // full disk leaves the last complete PDF, not half of a new one.
     bool Finish();
@@ -35,7 +36,9 @@ class LabelOutput {
     int pages() const { return pages_; }
 
   private:
-    bool PlacePdf();
+    void PlacePdf();
+    // Why the PDF file took no more bytes, e.g. a full disk.
+    void ThrowIfPdfFailed();
 
     std::unique_ptr<QTemporaryFile> pdfFile_;
     QString pdfPath_;
