@@ -191,9 +191,12 @@ DataLink ParseDataLinkText(const std::string& utf8, const std::string& pathForEr
         {"Password", &DataLink::Password},
         {"Initial Catalog", &DataLink::InitialCatalog},
     };
-    for (auto& [key, value] : SplitInitString(*line)) {
+    // Not a structured binding: clang 14, which builds the fuzz targets, cannot
+    // capture one in a lambda.
+    for (auto& pair : SplitInitString(*line)) {
+        auto& [key, value] = pair;
         const auto field = std::find_if(std::begin(known), std::end(known), [&](const auto& entry) {
-            return EqualIgnoringAsciiCase(key, entry.first);
+            return EqualIgnoringAsciiCase(pair.first, entry.first);
         });
         if (field != std::end(known)) {
             link.*(field->second) = std::move(value);

@@ -17,4 +17,5 @@ $SUDO apt-get install -y --no-install-recommends \
   cups cups-client cups-filters cups-daemon \
   poppler-utils zbar-tools \
   xauth xvfb \
-  hyperfine glabels glabels-data time
+  hyperfine glabels glabels-data time \
+  clang libclang-rt-14-dev llvm
