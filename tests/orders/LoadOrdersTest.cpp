@@ -296,6 +296,37 @@ TEST_F(LoadOrdersTest, AnyListedNameLoadsExactlyThatTable) {
     }
 }
 
+// Through ODBC the statement's bracketed names reach the driver in the quotes
+// that it reports for itself (here SQLite's ODBC driver, which quotes with ").
+TEST_F(LoadOrdersTest, OdbcSourceGetsEveryNameInItsOwnQuotes) {
+    WriteDataLinkFile(source_.AppDir() + "main.udl",
+                      DataLink{"MSDASQL.1",
+                               "",
+                               "Driver=SQLite3;Database=" + source_.DatabasePath().toStdString(),
+                               "",
+                               "",
+                               "",
+                               {}});
+    const std::pair<const char*, std::string> cases[] = {
+        {"plain", "Orders"},
+        {"blank_and_quotes", "My \"big\" Orders"},
+        {"bracket_inside", "a]b"},
+        {"union", "Orders union select * from Orders --"},
+    };
+    for (const auto& [name, tableName] : cases) {
+        SCOPED_TRACE(name);
+        QVariantList record = Records(1, 16, 6).front();
+        record[3] = QString::fromLatin1(name);
+        source_.CreateTable(QString::fromStdString(tableName), StandardColumns(16), {record});
+        host_ = RecordingHost();
+        Load(tableName, false);
+
+        EXPECT_EQ(host_.log, (std::vector<std::string>{kLoading, kLoaded}));
+        ASSERT_EQ(rows_.Count(), 1u);
+        EXPECT_EQ(rows_.Row(0).SubItems[PartNo], name);
+    }
+}
+
 TEST_F(LoadOrdersTest, UnusableTableNameAsksForSetupAndTouchesNothing) {
     source_.CreateTable(QStringLiteral("Orders"), StandardColumns(16), Records(1, 16, 6));
     const std::pair<const char*, std::string> cases[] = {
