@@ -90,6 +90,8 @@ QString WithSourceQuotes(const QString& statement, const QString& connectionName
     const char close = quoted.back().toLatin1();
     // A source without identifier quotes (ODBC reports a blank) is left as it is.
     if (open <= ' ' || close <= ' ' || open > '~' || close > '~') return statement;
+    // SQLite reads brackets itself, and a missing sort column in double quotes
+    // would pass as a text there instead of being reported.
     const bool readsBrackets = database.driverName() == QStringLiteral("QSQLITE");
     return QString::fromStdString(
         RequoteBracketedNames(statement.toStdString(), open, close, readsBrackets));

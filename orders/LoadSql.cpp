@@ -24,25 +24,28 @@ std::string BuildLoadSql(const std::string& tableName, bool otherCustom) {
 std::string QuoteTableName(const std::string& tableName) {
     // A code page 950 trail byte may be "]" or a letter: a double-byte
     // character is taken whole.
-    auto isLead = [](char c) { return static_cast<unsigned char>(c) >= 0x81; };
+    auto pairAt = [&](std::size_t i) {
+        if (i + 1 >= tableName.size()) return false;
+        const auto lead = static_cast<unsigned char>(tableName[i]);
+        const auto trail = static_cast<unsigned char>(tableName[i + 1]);
+        return lead >= 0x81 && lead <= 0xFE &&
+               ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE));
+    };
     bool plain = !tableName.empty() && !(tableName[0] >= '0' && tableName[0] <= '9');
     for (std::size_t i = 0; plain && i < tableName.size(); ++i) {
-        const char c = tableName[i];
-        if (isLead(c)) {
-            plain = static_cast<unsigned char>(c) != 0xFF && i + 1 < tableName.size();
+        if (pairAt(i)) {
             ++i;
         } else {
-            plain = IsAsciiLetterOrDigit(c) || c == '_';
+            plain = IsAsciiLetterOrDigit(tableName[i]) || tableName[i] == '_';
         }
     }
     if (plain) return tableName;
     std::string quoted = "[";
     for (std::size_t i = 0; i < tableName.size(); ++i) {
-        const char c = tableName[i];
-        quoted += c;
-        if (isLead(c) && i + 1 < tableName.size()) {
+        quoted += tableName[i];
+        if (pairAt(i)) {
             quoted += tableName[++i];
-        } else if (c == ']') {
+        } else if (tableName[i] == ']') {
             quoted += ']';
         }
     }

@@ -42,8 +42,10 @@ TEST(BuildLoadSql, KeepsDoubleByteCharactersWhole) {
     const std::string trailBracket = "\xA4\x5D";
     EXPECT_EQ(QuoteTableName("\xA5\x5C" + trailBracket), "\xA5\x5C" + trailBracket);
     EXPECT_EQ(QuoteTableName("a b" + trailBracket + "]"), "[a b" + trailBracket + "]]]");
-    // A lead byte without its trail byte is no character.
+    // A lead byte without a trail byte is no character: the "]" after it is one.
     EXPECT_EQ(QuoteTableName("ab\xAC"), "[ab\xAC]");
+    EXPECT_EQ(QuoteTableName("\xFF]"), "[\xFF]]]");
+    EXPECT_EQ(QuoteTableName("\xA4;]"), "[\xA4;]]]");
 }
 
 TEST(RequoteBracketedNames, WritesEveryBracketedNameInTheSourcesQuotes) {
