@@ -19,7 +19,7 @@ struct DataLink {
     std::vector<std::pair<std::string, std::string>> OtherProperties;
 };
 
-// what() is UTF-8, names the file and the fault, and never holds a value of the file.
+// what() is UTF-8, names the file, the fault and at most a key, never a value of the file.
 class DataLinkFileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
