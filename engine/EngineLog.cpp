@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/LogText.h"
+#include "platform/Redaction.h"
 
 namespace {
 
@@ -61,11 +62,13 @@ void EngineLog::Error(const QString& text) {
 }
 
 void EngineLog::Write(const QString& text) {
+    // A line may quote a file it was handed by mistake, such as a data link file;
+    // its secrets are masked before its line breaks are escaped.
     const std::string line =
         (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
          QStringLiteral(" MPRINT "))
             .toStdString() +
-        engine::EscapeLogText(text.toStdString()) + '\n';
+        engine::EscapeLogText(RedactSecrets(text.toStdString())) + '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
     if (file_.isOpen()) {
         file_.write(line.data(), static_cast<qint64>(line.size()));

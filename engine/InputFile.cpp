@@ -1,22 +1,42 @@
 #include "engine/InputFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ReadRegularFile.h"
+
 namespace engine {
 
 namespace {
 
-std::string KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+// Said only after the file was refused, to tell the operator what stands there.
+std::string KindOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return "not a regular file";
+    if (S_ISDIR(info.st_mode)) return "a folder, not a regular file";
+    if (S_ISFIFO(info.st_mode)) return "a FIFO, not a regular file";
+    if (S_ISSOCK(info.st_mode)) return "a socket, not a regular file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device, not a regular file";
     return "not a regular file";
+}
+
+[[noreturn]] void Refuse(const std::string& path, FileFault fault, const std::string& reason,
+                         std::uint64_t maxBytes) {
+    switch (fault) {
+        case FileFault::Missing:
+            throw InputFileError(path + ": does not exist");
+        case FileFault::NotRegularFile:
+            throw InputFileError(path + ": is " + KindOf(path));
+        case FileFault::TooLarge:
+            throw InputFileError(path + ": is larger than " + SizeText(maxBytes));
+        case FileFault::Unreadable:
+        case FileFault::None:
+            break;
+    }
+    throw InputFileError(path + ": " + reason);
 }
 
 }  // namespace
@@ -27,27 +47,16 @@ std::string SizeText(std::uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-InputFile::InputFile(const std::string& path, std::uint64_t maxBytes)
-    : path_(path), maxBytes_(maxBytes) {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) throw InputFileError(path + ": " + std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-        const int error = errno;
-        ::close(fd_);
-        throw InputFileError(path + ": " + std::strerror(error));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd_);
-        const std::string kind = KindOf(info.st_mode);
-        throw InputFileError(path + ": is " + (kind == "not a regular file" ? "" : kind + ", ") +
-                             "not a regular file");
-    }
-    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        ::close(fd_);
-        throw InputFileError(path + ": is larger than " + SizeText(maxBytes));
-    }
+std::string ReadInputFile(const std::string& path, std::uint64_t maxBytes) {
+    FileContents contents = ReadRegularFile(path, maxBytes);
+    if (contents.fault != FileFault::None) Refuse(path, contents.fault, contents.reason, maxBytes);
+    return std::move(contents.bytes);
+}
+
+InputFile::InputFile(const std::string& path, std::uint64_t maxBytes) : path_(path) {
+    const OpenedFile opened = OpenRegularFile(path, maxBytes);
+    if (opened.fd < 0) Refuse(path, opened.fault, opened.reason, maxBytes);
+    fd_ = opened.fd;
 }
 
 InputFile::~InputFile() {
@@ -59,23 +68,11 @@ std::streambuf::int_type InputFile::underflow() {
     ssize_t count = 0;
     do {
         count = ::read(fd_, buffer_, sizeof buffer_);
-    } while (count < 0 && errno == EINTR);
+    } while (count < 0 && (errno == EINTR || errno == EAGAIN));
     if (count < 0) throw InputFileError(path_ + ": " + std::strerror(errno));
     if (count == 0) return traits_type::eof();
     setg(buffer_, buffer_, buffer_ + count);
     return traits_type::to_int_type(*gptr());
-}
-
-std::string InputFile::ReadAll() {
-    std::string bytes;
-    while (underflow() != traits_type::eof()) {
-        bytes.append(gptr(), egptr());
-        setg(buffer_, egptr(), egptr());
-        // A file that grows while it is read is held to its bound all the same.
-        if (bytes.size() > maxBytes_)
-            throw InputFileError(path_ + ": is larger than " + SizeText(maxBytes_));
-    }
-    return bytes;
 }
 
 }  // namespace engine

@@ -22,25 +22,25 @@ class InputFileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// An open regular file, read through a small buffer.
+// The whole of a format file or a picture. Throws InputFileError when path is
+// missing, unreadable, not a regular file or larger than maxBytes.
+std::string ReadInputFile(const std::string& path, std::uint64_t maxBytes);
+
+// A data file read through a small buffer, so that it is never held whole.
 class InputFile : public std::streambuf {
   public:
-    // Throws InputFileError when path is missing, unreadable, not a regular file
-    // or larger than maxBytes.
+    // Throws InputFileError as ReadInputFile does; underflow() throws it on a
+    // read error.
     InputFile(const std::string& path, std::uint64_t maxBytes);
     ~InputFile() override;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
-
-    // The whole file; throws InputFileError on a read error.
-    std::string ReadAll();
 
   protected:
     int_type underflow() override;
 
   private:
     std::string path_;
-    std::uint64_t maxBytes_;
     int fd_ = -1;
     char buffer_[64 * 1024];
 };

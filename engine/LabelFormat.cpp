@@ -219,7 +219,7 @@ LabelFormat ParseLabelFormat(const std::string& fileBytes) {
 LabelFormat LoadLabelFormat(const std::string& path) {
     std::string bytes;
     try {
-        bytes = InputFile(path, kMaxFormatFileBytes).ReadAll();
+        bytes = ReadInputFile(path, kMaxFormatFileBytes);
     } catch (const InputFileError& error) {
         throw FormatError(0, std::string("cannot read the format file ") + error.what());
     }

@@ -145,7 +145,7 @@ const QImage& LabelPainter::Picture(const QString& path, QStringList& problems) 
     QString reason;
     try {
         QByteArray bytes = QByteArray::fromStdString(
-            engine::InputFile(file.toStdString(), engine::kMaxPictureBytes).ReadAll());
+            engine::ReadInputFile(file.toStdString(), engine::kMaxPictureBytes));
         QBuffer buffer(&bytes);
         QImageReader reader(&buffer);
         image = reader.read();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <iterator>
 #include <string>
 
 #include "engine/InputFile.h"
@@ -32,8 +32,8 @@ class InputFiles : public testing::Test {
     // The message of the error that opening path with the bound gives, or "" for none.
     static std::string OpenError(const std::string& path, std::uint64_t bound) {
         try {
+            ReadInputFile(path, bound);
             InputFile file(path, bound);
-            file.ReadAll();
             return "";
         } catch (const InputFileError& error) {
             return error.what();
@@ -57,7 +57,7 @@ TEST_F(InputFiles, RefusesWhatIsNoRegularFileOrTooLarge) {
         {"RegularFileAtTheBound", Write("exact", std::string(1024, 'x')), ""},
         {"LinkToARegularFile", Path("link"), ""},
         {"OneByteOverTheBound", large, large + ": is larger than 1 KB"},
-        {"Missing", Path("missing"), Path("missing") + ": No such file or directory"},
+        {"Missing", Path("missing"), Path("missing") + ": does not exist"},
         {"Folder", Path("folder"), Path("folder") + ": is a folder, not a regular file"},
         // Opened without O_NONBLOCK, a FIFO without a writer would block here for ever.
         {"Fifo", Path("fifo"), Path("fifo") + ": is a FIFO, not a regular file"},
@@ -70,7 +70,8 @@ TEST_F(InputFiles, ReadsTheWholeFileThroughItsBuffer) {
     std::string bytes;
     for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(i * 7);
     InputFile file(Write("data", bytes), kMaxDataFileBytes);
-    EXPECT_EQ(file.ReadAll(), bytes);
+    const std::string read{std::istreambuf_iterator<char>(&file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(read, bytes);
 }
 
 TEST_F(InputFiles, FormatFileOverItsBoundIsReportedPlainly) {

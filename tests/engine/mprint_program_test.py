@@ -131,7 +131,7 @@ class DamagedInput(Folder):
          "label width=70 height=37\ntext x=1 y=1 value={1}\n\ntxt x=1 y=9 value={2}\n",
          [GOOD], "PDF", 2, ["format file", "line 4: unknown item \"txt\""], None),
         ("format_missing", "", [GOOD], "PDF", 2,
-         ["cannot read the format file", "case.fmt: No such file or directory"], None),
+         ["cannot read the format file", "case.fmt: does not exist"], None),
         ("label_of_a_kilometre", "label width=1000000 height=37\ntext x=1 y=1 value={1}\n", [GOOD],
          "PDF", 2, ["line 1: width must be from 1 to 1000, not 1000000"], None),
         ("label_width_1e300", "label width=1e300 height=37\n", [GOOD], "PDF", 2,
@@ -157,6 +157,8 @@ class DamagedInput(Folder):
         ("semicolon_in_vendor_code_shifts_fields", None,
          [GOOD[:7] + ["V;1"]], "PDF", 0, ["line 1: warning: 1 fields more than 8"], 2),
         ("unknown_printer", None, [GOOD], "NoSuchQueue", 2, ["unknown printer \"NoSuchQueue\""], None),
+        ("printer_name_holding_a_password", None, [GOOD], "Provider=\"Foo;Password=S3CRET", 2,
+         ["unknown printer \"Provider=\"Foo;Password=***"], None),
     ]
 
     def test_cases(self):
@@ -178,6 +180,7 @@ class DamagedInput(Folder):
                 for text in log_texts:
                     self.assertIn(text, log)
                     self.assertIn(text, stderr)
+                self.assertNotIn("S3CRET", log + stderr)
                 pdf = os.path.join(folder, "labels.pdf")
                 if pages is None:
                     self.assertFalse(os.path.exists(pdf))
@@ -271,7 +274,7 @@ class HostileInput(Folder):
         # A format path -platform used to make Qt take the next argument as its platform.
         missing = run_engine(self.folder, "-platform", "PDF")
         self.assertEqual(missing.returncode, 2, missing.stderr.decode())
-        self.assertIn("cannot read the format file -platform: No such file or directory",
+        self.assertIn("cannot read the format file -platform: does not exist",
                       read_log(self.folder))
         shutil.copy(self.medium(), os.path.join(self.folder, "-platform"))
         printed = run_engine(self.folder, "-platform", "-session.pdf")
