@@ -48,6 +48,7 @@ zbar-tools             # zbarimg reads the printed barcodes back
 xvfb                   # xvfb-run: windows on a virtual display (screenshots)
 xauth                  # xvfb-run needs it
 imagemagick            # import: screenshots of the virtual display
+xdotool                # clicks the windows' buttons for the screenshots
 EOF_PACKAGES
 )
 
