@@ -24,6 +24,7 @@ ccache                 # shared compiler cache for repeated builds
 clang-format           # the format check in CI
 dpkg-dev               # dpkg-shlibdeps: the package's library dependencies
 file                   # cpack tells programs from data files with it
+desktop-file-utils     # the package test checks the desktop entry
 qt6-base-dev           # Qt Core, Gui, Widgets, Sql, PrintSupport, Network, Test
 qt6-base-dev-tools     # moc and rcc
 libqt6sql6-sqlite      # Qt's SQLite driver: the demo and most tests

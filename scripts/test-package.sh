@@ -59,9 +59,8 @@ for file in formats/small.fmt formats/medium.fmt formats/large.fmt formats/Rohs.
   case $file in /*) ;; *) file=$PROGRAM_DIR/$file ;; esac
   [ -s "$file" ] || fail "$file is missing or empty"
 done
-if command -v desktop-file-validate > /dev/null; then
-  desktop-file-validate /usr/share/applications/labelprint.desktop
-fi
+desktop-file-validate /usr/share/applications/labelprint.desktop ||
+  fail "the desktop entry is not valid"
 
 # The settings are the operators' to change, the program folder is not.
 [ "$(stat -c '%G %a' "$SETTINGS_DIR")" = "labelprint 2775" ] || fail "$SETTINGS_DIR: $(stat -c '%G %a' "$SETTINGS_DIR")"
@@ -75,9 +74,14 @@ sh demo/make-demo.sh "$BUILD_DIR/bin" "$WORK/demo" > /dev/null
 mkdir "$WORK/run"
 (cd "$WORK/run" && QT_QPA_PLATFORM=offscreen "$PROGRAM_DIR/LabelPrint" --list) > "$WORK/listed.txt" ||
   fail "$PROGRAM_DIR/LabelPrint --list failed"
-[ -s "$WORK/listed.txt" ] || fail "LabelPrint --list listed nothing"
-cmp "$WORK/expected.txt" "$WORK/listed.txt" || fail "the installed program lists other rows than the demo"
-echo "installed LabelPrint --list: $(wc -l < "$WORK/listed.txt") rows"
+# Log lines start with their time of day, which may differ between the runs.
+rows_of() { grep -v '^[0-9][0-9]:[0-9][0-9]:[0-9][0-9] ' "$1" || true; }
+rows_of "$WORK/expected.txt" > "$WORK/expected-rows.txt"
+rows_of "$WORK/listed.txt" > "$WORK/listed-rows.txt"
+[ -s "$WORK/listed-rows.txt" ] || fail "LabelPrint --list listed nothing"
+cmp "$WORK/expected-rows.txt" "$WORK/listed-rows.txt" ||
+  fail "the installed program lists other rows than the demo"
+echo "installed LabelPrint --list: $(wc -l < "$WORK/listed-rows.txt") rows"
 
 # An operator who is not root (nobody, in the group labelprint) starts the tool
 # without a settings file: the first start saves one through the link.
