@@ -31,7 +31,7 @@ cmake --build "$BUILD_DIR" -j"$(nproc)" --target LabelPrint mprint DataLinkEdito
 rm -f "$BUILD_DIR"/labelprint_*.deb
 (cd "$BUILD_DIR" && cpack -G DEB)
 set -- "$BUILD_DIR"/labelprint_*.deb
-[ $# -eq 1 ] && [ -f "$1" ] || fail "cpack made no single labelprint_*.deb"
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then fail "cpack made no single labelprint_*.deb"; fi
 PACKAGE=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 dpkg-deb --field "$PACKAGE" Depends | grep -q 'libqt6widgets6' ||
   fail "the package's dependencies lack the Qt libraries (dpkg-shlibdeps)"
@@ -46,8 +46,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Other apt-get runs on this machine hold the lock for a while: wait for it.
 export DEBIAN_FRONTEND=noninteractive
+# Other apt-get runs on this machine may hold the lock for a while: wait for it.
 apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "$PACKAGE"
 
 for file in LabelPrint MPRINT.EXE DataLinkEditor; do
@@ -63,10 +63,14 @@ desktop-file-validate /usr/share/applications/labelprint.desktop ||
   fail "the desktop entry is not valid"
 
 # The settings are the operators' to change, the program folder is not.
-[ "$(stat -c '%G %a' "$SETTINGS_DIR")" = "labelprint 2775" ] || fail "$SETTINGS_DIR: $(stat -c '%G %a' "$SETTINGS_DIR")"
-[ "$(stat -L -c '%G %a' "$PROGRAM_DIR/LabelPrint.INI")" = "labelprint 664" ] || fail "LabelPrint.INI is not writable by the group"
-[ "$(stat -L -c '%G %a' "$PROGRAM_DIR/main.udl")" = "labelprint 660" ] || fail "main.udl is not the group's alone"
-[ "$(stat -c '%U %a' "$PROGRAM_DIR")" = "root 755" ] || fail "$PROGRAM_DIR is writable by others"
+owner() { stat -L -c "$1" "$2" 2> /dev/null || true; }
+[ "$(owner '%G %a' "$SETTINGS_DIR")" = "labelprint 2775" ] ||
+  fail "$SETTINGS_DIR is not the group's with new files staying in it"
+[ "$(owner '%G %a' "$PROGRAM_DIR/LabelPrint.INI")" = "labelprint 664" ] ||
+  fail "LabelPrint.INI is not writable by the group"
+[ "$(owner '%G %a' "$PROGRAM_DIR/main.udl")" = "labelprint 660" ] ||
+  fail "main.udl is not the group's alone"
+[ "$(owner '%U %a' "$PROGRAM_DIR")" = "root 755" ] || fail "$PROGRAM_DIR is writable by others"
 
 # The installed program lists the same rows as a demo folder next to the build.
 sh demo/make-demo.sh "$BUILD_DIR/bin" "$WORK/demo" > /dev/null
@@ -90,10 +94,11 @@ mkdir -m 777 "$WORK/operator"
 (cd "$WORK/operator" && QT_QPA_PLATFORM=offscreen setpriv --reuid=nobody --regid=nogroup \
   --groups=labelprint "$PROGRAM_DIR/LabelPrint" --list > /dev/null 2>&1) || true
 [ -L "$PROGRAM_DIR/LabelPrint.INI" ] || fail "the first start replaced the link to the settings"
-[ "$(stat -c '%U %G' "$SETTINGS_DIR/LabelPrint.INI" 2> /dev/null)" = "nobody labelprint" ] ||
+[ "$(owner '%U %G' "$SETTINGS_DIR/LabelPrint.INI")" = "nobody labelprint" ] ||
   fail "an operator's first start did not save LabelPrint.INI in $SETTINGS_DIR"
 
 apt-get -o DPkg::Lock::Timeout=600 purge -y labelprint
-[ ! -e "$PROGRAM_DIR" ] && [ ! -e "$SETTINGS_DIR" ] && [ ! -e /usr/share/applications/labelprint.desktop ] ||
-  fail "purging the package left files behind"
+for left in "$PROGRAM_DIR" "$SETTINGS_DIR" /usr/share/applications/labelprint.desktop; do
+  if [ -e "$left" ]; then fail "purging the package left $left behind"; fi
+done
 echo "package test passed: $(basename "$PACKAGE")"
