@@ -1,12 +1,14 @@
 #!/bin/sh
 # Takes the README's pictures from the real programs on the demo data:
 #   scripts/screenshots.sh [folder of the built programs] [picture folder]
-#   (defaults: build/bin and docs/images)
+#   (defaults: build/bin and docs/images; relative folders count from the
+#   repository's top folder)
 # The windows run on a virtual X display without a window manager (xvfb-run),
 # are driven with xdotool and taken with ImageMagick's import; a page of
 # labels comes from MPRINT.EXE's PDF through pdftoppm.
 set -eu
-cd "$(dirname "$0")/.."
+SELF=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
+cd "$(dirname "$SELF")/.."
 BIN=${1:-build/bin}
 OUT=${2:-docs/images}
 for program in LabelPrint MPRINT.EXE DataLinkEditor; do
@@ -18,7 +20,7 @@ OUT=$(cd "$OUT" && pwd)
 
 if [ -z "${SCREENSHOTS_ON_DISPLAY:-}" ]; then
   # 1024 x 768 leaves room for the 792 x 635 main window in the middle.
-  exec env SCREENSHOTS_ON_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$BIN" "$OUT"
+  exec env SCREENSHOTS_ON_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$SELF" "$BIN" "$OUT"
 fi
 
 # The settings show the demo folder's path: keep it short.
