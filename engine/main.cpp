@@ -18,8 +18,9 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // An unknown option is caught below as a wrong number of arguments: of
+    // three, any may begin with "-" and still be a path or a printer name.
     if (const auto status = AnswerHelpOrVersion(argc, argv, "MPRINT.EXE", kUsage)) return *status;
-    if (const auto status = RejectUnknownOption(argc, argv, kUsage, {})) return *status;
     // The engine never shows a window; without a display it must still run.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {

@@ -15,7 +15,8 @@ void Write(std::FILE* stream, std::string_view text) {
 
 std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view name,
                                        std::string_view usage) {
-    if (argc < 2) return std::nullopt;
+    // Only alone: with more arguments a word like "--help" may be a file name.
+    if (argc != 2) return std::nullopt;
     const std::string_view first = argv[1];
     if (first == "--help") {
         Write(stdout, usage);

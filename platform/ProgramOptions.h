@@ -7,8 +7,8 @@
 // The command-line conventions every program keeps, checked on argv before
 // the program sets anything up (no display needed, nothing for Qt to read).
 
-// --help as the first argument: the usage on standard output, exit status 0.
-// --version: the program's name and version on standard output, exit 0.
+// --help as the only argument: the usage on standard output, exit status 0.
+// --version alone: the program's name and version on standard output, exit 0.
 // No value for any other arguments.
 std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view name,
                                        std::string_view usage);
