@@ -33,6 +33,7 @@ libgl-dev              # OpenGL headers that Qt Gui's cmake files ask for
 unixodbc               # ODBC driver manager at run time
 unixodbc-dev           # ODBC headers
 odbcinst               # registers ODBC drivers and DSNs
+libsqliteodbc          # a real ODBC driver for the load tests
 libzint-dev            # barcodes in MPRINT.EXE
 fonts-noto-cjk         # Traditional Chinese on screen and on labels
 fontconfig             # font fallback for the window fonts
