@@ -21,8 +21,10 @@ int OpenLogFile(const QString& path, QString& reason) {
         ::open(QFile::encodeName(path).constData(),
                O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        reason = errno == ELOOP ? QStringLiteral("it is a symbolic link")
-                                : QString::fromLocal8Bit(std::strerror(errno));
+        // ENXIO: a FIFO that nobody reads, which the non-blocking open refuses.
+        reason = errno == ELOOP   ? QStringLiteral("it is a symbolic link")
+                 : errno == ENXIO ? QStringLiteral("it is not a regular file")
+                                  : QString::fromLocal8Bit(std::strerror(errno));
         return -1;
     }
     struct stat info {};

@@ -365,6 +365,15 @@ class HostileInput(Folder):
             self.assertEqual(f.read(), b"keep")
         self.assertTrue(os.path.islink(os.path.join(self.folder, "labels.pdf")))
 
+    def test_a_fifo_named_like_the_log_does_not_block_the_engine(self):
+        write_data(self.folder, [GOOD])
+        os.mkfifo(os.path.join(self.folder, "MPRINT.LOG"))
+        result = run_engine(self.folder, self.medium(), "PDF")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertIn("cannot write the log %s/MPRINT.LOG: it is not a regular file" % self.folder,
+                      result.stderr.decode())
+        self.assertEqual(pdf_pages(os.path.join(self.folder, "labels.pdf")), 2)
+
     def test_a_full_disk_keeps_the_last_complete_pdf(self):
         write_data(self.folder, [GOOD])
         self.assertEqual(run_engine(self.folder, self.medium(), "PDF").returncode, 0)
