@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "orders/DataConnection.h"
+#include "orders/WorkbookDatabase.h"
+#include "orders/WorkbookLink.h"
 
 namespace {
 
@@ -61,6 +63,14 @@ constexpr Provider kProviders[] = {
 
 void AddSourceDatabase(const DataLink& link, const std::string& appDir,
                        const QString& connectionName) {
+    try {
+        if (const auto workbook = WorkbookFromLink(link, appDir)) {
+            AddWorkbookDatabase(*workbook, connectionName);
+            return;
+        }
+    } catch (const WorkbookError& error) {
+        throw DataLinkError(error.what());
+    }
     if (link.Provider.empty()) throw DataLinkError("資料連結檔沒有指定提供者 (Provider)");
     const auto provider = std::find_if(std::begin(kProviders), std::end(kProviders),
                                        [&](const Provider& p) { return ProviderIs(link, p.name); });

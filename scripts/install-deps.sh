@@ -12,8 +12,9 @@ $SUDO apt-get install -y --no-install-recommends \
   libgl-dev \
   unixodbc unixodbc-dev odbcinst \
   libzint-dev \
+  libzip-dev libfreexl-dev \
   fonts-noto-cjk fontconfig \
-  sqlite3 python3 \
+  sqlite3 python3 python3-openpyxl python3-xlsxwriter python3-odf python3-xlwt \
   cups cups-client cups-filters cups-daemon \
   poppler-utils zbar-tools \
   xauth xvfb \
