@@ -117,6 +117,30 @@ std::optional<WorkbookLink> WorkbookFromLink(const DataLink& link, const std::st
     return workbook;
 }
 
+bool FirstRowHoldsNames(const std::string& extendedProperties) {
+    return ReadExtendedProperties(extendedProperties).firstRowHoldsNames;
+}
+
+std::string WorkbookExtendedProperties(const std::string& path, bool firstRowHoldsNames,
+                                       const std::string& current) {
+    const std::optional<WorkbookFormat> format = FormatOf(path);
+    std::string text;
+    if (format == WorkbookFormat::Xlsx) {
+        text = EndsWithIgnoringCase(path, ".xlsm") ? "Excel 12.0 Macro" : "Excel 12.0 Xml";
+    } else if (format == WorkbookFormat::Xls) {
+        text = "Excel 8.0";
+    }
+    auto append = [&text](const std::string& part) { text += (text.empty() ? "" : ";") + part; };
+    append(firstRowHoldsNames ? "HDR=YES" : "HDR=NO");
+    for (const std::string& part : SplitProperties(current)) {
+        const auto equals = part.find('=');
+        if (equals == std::string::npos) continue;  // the old format word
+        if (EqualIgnoringAsciiCase(Trim(part.substr(0, equals)), "HDR")) continue;
+        append(part);
+    }
+    return text;
+}
+
 std::string ListedSheetName(const std::string& sheetName) {
     const std::string table = sheetName + "$";
     return NeedsQuotes(sheetName) ? "'" + table + "'" : table;

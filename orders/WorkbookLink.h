@@ -29,6 +29,17 @@ struct WorkbookLink {
 // spreadsheet provider naming a file of another kind.
 std::optional<WorkbookLink> WorkbookFromLink(const DataLink& link, const std::string& appDir);
 
+// Whether a workbook's Extended Properties ("Excel 12.0 Xml;HDR=NO") say
+// that its first row holds the column names: HDR=YES, the default.
+bool FirstRowHoldsNames(const std::string& extendedProperties);
+
+// The Extended Properties the Windows editor writes for a workbook file
+// ("Excel 12.0 Xml;HDR=YES" for .xlsx, "Excel 12.0 Macro" for .xlsm,
+// "Excel 8.0" for .xls; "HDR=YES" alone for .ods and .csv, which have no
+// Windows form), keeping the other settings of current such as IMEX.
+std::string WorkbookExtendedProperties(const std::string& path, bool firstRowHoldsNames,
+                                       const std::string& current);
+
 // A worksheet's table name as the Windows provider lists it: "Sheet1$", and
 // a name with blanks or other signs in single quotes ("'My Sheet$'").
 std::string ListedSheetName(const std::string& sheetName);
