@@ -142,6 +142,7 @@ void TDataLinkEditorFRM::BuildControls() {
     DataSourceEDT = NamedEdit(this, "DataSourceEDT");
     FileBTN = NamedButton(this, "FileBTN", QStringLiteral("..."));
     FileBTN->setFocusPolicy(Qt::NoFocus);
+    FileBTN->setFixedWidth(32);
     HeaderCBX = new QCheckBox(QStringLiteral("第一列是欄位名稱"), this);
     HeaderCBX->setObjectName(QStringLiteral("HeaderCBX"));
     HeaderCBX->setChecked(true);
