@@ -1,5 +1,6 @@
 #include "orders/OdsWorkbook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -15,7 +16,8 @@ long long Repeats(const QXmlStreamReader& xml, QStringView attribute) {
     const std::string text = Attribute(xml, attribute);
     long long count = 1;
     if (!text.empty()) std::from_chars(text.data(), text.data() + text.size(), count);
-    return count < 1 ? 1 : count;
+    // No sheet is wider or longer than this, so no count beyond it can matter.
+    return std::clamp(count, 1LL, kMaxSheetRows + 1);
 }
 
 // "PT13H30M05S" (or "PT13H30M05.5S") -> "13:30:05".
