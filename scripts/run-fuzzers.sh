@@ -7,7 +7,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-30}"
-TARGETS="fuzz_settings_file fuzz_data_link fuzz_label_job fuzz_label_data fuzz_label_format"
+TARGETS="fuzz_settings_file fuzz_data_link fuzz_label_job fuzz_label_data fuzz_label_format
+  fuzz_csv_workbook"
 
 LAUNCHER=""
 if command -v ccache >/dev/null 2>&1; then LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
