@@ -54,12 +54,12 @@ class RecordingLauncher : public EngineLauncher {
 void PrintRows(const OrderRows& rows) {
     std::string line;
     for (std::size_t i = 0; i < rows.Count(); ++i) {
-        const OrderRow& row = rows.Row(i);
-        line = EscapeForOneLine(ScreenText(row.Caption));
-        line += row.Checked ? "\t1" : "\t0";
-        for (const std::string& value : row.SubItems) {
+        const OrderRow row = rows.Row(i);
+        line = EscapeForOneLine(ScreenText(row.Caption()));
+        line += row.Checked() ? "\t1" : "\t0";
+        for (std::size_t k = 0; k < row.SubItemCount(); ++k) {
             line += '\t';
-            line += EscapeForOneLine(ScreenText(value));
+            line += EscapeForOneLine(ScreenText(std::string(row.SubItem(k))));
         }
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stdout);

@@ -64,21 +64,22 @@ QStringList DataConnection::Impl::TableNames() const {
     return names;
 }
 
-QueryResult DataConnection::Impl::Run(const QString& statement) const {
+QueryCursor DataConnection::Impl::Open(const QString& statement) const {
     QSqlQuery query(QSqlDatabase::database(connectionName_, false));
     query.setForwardOnly(true);
     if (!query.exec(WithSourceQuotes(statement, connectionName_))) {
         Fail("資料表無法開啟", query.lastError().text());
     }
-    QueryResult result;
-    result.columnCount = query.record().count();
-    while (query.next()) {
-        for (int position = 0; position < result.columnCount; ++position) {
-            result.values.push_back(query.value(position));
-        }
-    }
-    if (query.lastError().isValid()) Fail("資料讀取失敗", query.lastError().text());
-    return result;
+    return QueryCursor(*this, std::move(query));
+}
+
+QueryCursor::QueryCursor(const DataConnection::Impl& source, QSqlQuery query)
+    : source_(source), query_(std::move(query)), columnCount_(query_.record().count()) {}
+
+bool QueryCursor::Next() {
+    if (query_.next()) return true;
+    if (query_.lastError().isValid()) source_.Fail("資料讀取失敗", query_.lastError().text());
+    return false;
 }
 
 DataConnection::DataConnection() : impl_(std::make_unique<Impl>()) {}

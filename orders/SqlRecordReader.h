@@ -3,21 +3,22 @@
 #include "orders/DataConnectionImpl.h"
 #include "orders/RecordReader.h"
 
-// One record of a result held in memory, read with the conversions the order
-// rows rely on.
+// The current record of an open result, read in place with the conversions
+// the order rows rely on.
 class SqlRecordReader : public RecordReader {
   public:
-    explicit SqlRecordReader(const QueryResult& result) : result_(result) {}
-    void MoveTo(int record) { record_ = record; }
+    explicit SqlRecordReader(QueryCursor& cursor) : cursor_(cursor) {}
+    // Moves to the next record; false after the last.
+    bool Next();
 
-    int ColumnCount() const override { return result_.columnCount; }
+    int ColumnCount() const override { return cursor_.ColumnCount(); }
     bool IsNull(int position) const override;
     long long AsInteger(int position) const override;
     std::string AsText(int position) const override;
 
   private:
-    const QVariant& At(int position) const;
+    QVariant At(int position) const;
 
-    const QueryResult& result_;
-    int record_ = 0;
+    QueryCursor& cursor_;
+    int record_ = -1;  // counted from 0, for the messages
 };

@@ -221,7 +221,7 @@ class WorkflowTest : public QObject {
             QCOMPARE(window.Orders().Count(), std::size_t{3});
             QVERIFY(window.PrintBTN->isEnabled());
             window.ClearAllBTN->click();
-            QVERIFY(!window.Orders().Row(2).Checked);
+            QVERIFY(!window.Orders().Row(2).Checked());
             window.SelectAllBTN->click();
             window.SLabelRBN->click();
             window.PrintBTN->click();

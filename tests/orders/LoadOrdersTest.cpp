@@ -13,6 +13,7 @@
 #include "orders/OrderRow.h"
 #include "platform/Cp950.h"
 #include "settings/AppSettings.h"
+#include "tests/support/OrderRowsSupport.h"
 
 namespace {
 
@@ -76,17 +77,18 @@ std::vector<QVariantList> Records(int recordCount, int columnCount, int quantity
 
 std::vector<std::string> Captions(const OrderRows& rows) {
     std::vector<std::string> captions;
-    for (std::size_t i = 0; i < rows.Count(); ++i) captions.push_back(rows.Row(i).Caption);
+    for (std::size_t i = 0; i < rows.Count(); ++i) captions.push_back(rows.Row(i).Caption());
     return captions;
 }
 
 std::vector<bool> CheckMarks(const OrderRows& rows) {
     std::vector<bool> marks;
-    for (std::size_t i = 0; i < rows.Count(); ++i) marks.push_back(rows.Row(i).Checked);
+    for (std::size_t i = 0; i < rows.Count(); ++i) marks.push_back(rows.Row(i).Checked());
     return marks;
 }
 
-OrderRow KeptRow() { return OrderRow{"kept", true, {"from before"}}; }
+// A checked row from an earlier load, captioned "9999".
+void AppendKeptRow(OrderRows& rows) { AppendWholeRow(rows, 9999, {"from before"}, true); }
 
 class LoadOrdersTest : public ::testing::Test {
   protected:
@@ -158,8 +160,8 @@ TEST_F(LoadOrdersTest, ReadsBothLayoutsByPosition) {
                                    : p == quantity ? "5"
                                                    : Cell(static_cast<int>(r), p).toStdString());
             }
-            EXPECT_EQ(rows_.Row(r).SubItems, expected) << "row " << r;
-            EXPECT_EQ(rows_.Row(r).Checked, !c.fails);
+            EXPECT_EQ(SubItemTexts(rows_.Row(r)), expected) << "row " << r;
+            EXPECT_EQ(rows_.Row(r).Checked(), !c.fails);
         }
     }
 }
@@ -202,9 +204,9 @@ TEST_F(LoadOrdersTest, ListsQuantitiesOfAtLeastOneNumberedWithoutGaps) {
 
     ASSERT_EQ(rows_.Count(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(rows_.Row(i).Caption, FormatCaption(static_cast<int>(i) + 1));
-        EXPECT_EQ(rows_.Row(i).SubItems[PartNo], expected[i].first);
-        EXPECT_EQ(rows_.Row(i).SubItems[DeliveredQty], expected[i].second);
+        EXPECT_EQ(rows_.Row(i).Caption(), FormatCaption(static_cast<int>(i) + 1));
+        EXPECT_EQ(rows_.Row(i).SubItem(PartNo), expected[i].first);
+        EXPECT_EQ(rows_.Row(i).SubItem(DeliveredQty), expected[i].second);
     }
     EXPECT_EQ(CheckMarks(rows_), std::vector<bool>(expected.size(), true));
 }
@@ -218,7 +220,7 @@ TEST_F(LoadOrdersTest, QuantityThatSpellsNoNumberEndsTheLoadKeepingEarlierRowsUn
         table.push_back(row);
     }
     source_.CreateTable(QStringLiteral("BadQuantity"), OtherColumns(17), table);
-    rows_.Append({KeptRow()});
+    AppendKeptRow(rows_);
 
     try {
         Load("BadQuantity", true);
@@ -231,6 +233,68 @@ TEST_F(LoadOrdersTest, QuantityThatSpellsNoNumberEndsTheLoadKeepingEarlierRowsUn
     EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
     EXPECT_TRUE(host_.messages.empty());
     EXPECT_TRUE(host_.buttonMasks.empty());
+}
+
+// The load reads the result as the driver yields it: a driver error on the third
+// record leaves the two rows read before it, unchecked, in place of the last load's.
+TEST_F(LoadOrdersTest, DriverFaultInTheMiddleOfTheResultKeepsTheRowsReadBefore) {
+    const std::pair<const char*, bool> layouts[] = {{"standard", false}, {"other", true}};
+    for (const auto& [name, otherCustom] : layouts) {
+        SCOPED_TRACE(name);
+        const int columns = otherCustom ? 17 : 26;
+        const QStringList names = otherCustom ? OtherColumns(columns) : StandardColumns(columns);
+        const QString base = QStringLiteral("Base_%1").arg(QLatin1String(name));
+        const QString view = QStringLiteral("Faulty_%1").arg(QLatin1String(name));
+        source_.CreateTable(base, names, Records(5, columns, otherCustom ? 2 : 6));
+        // An index on the sort columns lets SQLite stream the sorted result too.
+        if (!otherCustom) {
+            source_.Exec(
+                QStringLiteral("create index %1_sort on %1 ([廠商代碼], [品號])").arg(base));
+        }
+        // abs() of the smallest integer is an overflow that SQLite raises while
+        // stepping to that record.
+        QStringList selected;
+        for (int p = 0; p < columns; ++p) selected << QStringLiteral("[%1]").arg(names[p]);
+        selected[5] = QStringLiteral("abs(-9223372036854775807 - (rowid = 3)) as c5");
+        source_.Exec(QStringLiteral("create view %1 as select %2 from %3")
+                         .arg(view, selected.join(QLatin1Char(',')), base));
+        host_ = RecordingHost();
+        rows_.Clear();
+        AppendKeptRow(rows_);
+
+        try {
+            Load(view.toStdString(), otherCustom);
+            ADD_FAILURE() << "the load went through";
+        } catch (const DataLinkError& error) {
+            EXPECT_NE(std::string(error.what()).find("資料讀取失敗"), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(Captions(rows_), (std::vector<std::string>{"   1", "   2"}));
+        EXPECT_EQ(CheckMarks(rows_), (std::vector<bool>{false, false}));
+        EXPECT_EQ(rows_.Row(1).SubItem(PartNo), Cell(1, otherCustom ? 0 : 3).toStdString());
+        EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
+        EXPECT_TRUE(host_.buttonMasks.empty());
+    }
+}
+
+TEST_F(LoadOrdersTest, EmptyResultEmptiesTheListAndEnablesPrinting) {
+    const std::pair<const char*, bool> layouts[] = {{"standard", false}, {"other", true}};
+    for (const auto& [name, otherCustom] : layouts) {
+        SCOPED_TRACE(name);
+        const int columns = otherCustom ? 17 : 26;
+        const QString table = QStringLiteral("Empty_%1").arg(QLatin1String(name));
+        source_.CreateTable(table, otherCustom ? OtherColumns(columns) : StandardColumns(columns),
+                            {});
+        host_ = RecordingHost();
+        rows_.Clear();
+        AppendKeptRow(rows_);
+
+        Load(table.toStdString(), otherCustom);
+
+        EXPECT_EQ(rows_.Count(), 0u);
+        EXPECT_EQ(host_.log, (std::vector<std::string>{kLoading, kLoaded}));
+        EXPECT_EQ(host_.buttonMasks, std::vector<std::string>{"11001"});
+    }
 }
 
 TEST_F(LoadOrdersTest, SecondLoadReplacesTheFirstAndCheckAllButtonsWork) {
@@ -279,7 +343,7 @@ TEST_F(LoadOrdersTest, UnusableTableNameAsksForSetupAndTouchesNothing) {
         SCOPED_TRACE(name);
         host_ = RecordingHost();
         rows_.Clear();
-        rows_.Append({KeptRow()});
+        AppendKeptRow(rows_);
 
         Load(tableName, false);
 
@@ -288,7 +352,7 @@ TEST_F(LoadOrdersTest, UnusableTableNameAsksForSetupAndTouchesNothing) {
         EXPECT_EQ(host_.log, tableName.empty() ? std::vector<std::string>{}
                                                : std::vector<std::string>{kLoading});
         EXPECT_TRUE(host_.buttonMasks.empty());
-        EXPECT_EQ(Captions(rows_), std::vector<std::string>{"kept"});
+        EXPECT_EQ(Captions(rows_), std::vector<std::string>{"9999"});
         EXPECT_EQ(sqlText_, "previous");
     }
 }
@@ -332,7 +396,7 @@ TEST_F(LoadOrdersTest, ConnectFaultsEndTheLoadWithoutThePassword) {
         if (c.udl) std::ofstream(udlPath, std::ios::binary) << *c.udl;
         host_ = RecordingHost();
         rows_.Clear();
-        rows_.Append({KeptRow()});
+        AppendKeptRow(rows_);
 
         try {
             Load("Orders", false);
@@ -345,7 +409,7 @@ TEST_F(LoadOrdersTest, ConnectFaultsEndTheLoadWithoutThePassword) {
         EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
         EXPECT_TRUE(host_.messages.empty());
         EXPECT_TRUE(host_.buttonMasks.empty());
-        EXPECT_EQ(Captions(rows_), std::vector<std::string>{"kept"});
+        EXPECT_EQ(Captions(rows_), std::vector<std::string>{"9999"});
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(source_.AppDir() + "gone.sqlite")));
 }
@@ -354,7 +418,7 @@ TEST_F(LoadOrdersTest, TableWithoutSortColumnsFailsBeforeTheListIsEmptied) {
     QStringList columns;
     for (int p = 0; p < 26; ++p) columns << QStringLiteral("c%1").arg(p);
     source_.CreateTable(QStringLiteral("Plain"), columns, Records(2, 26, 6));
-    rows_.Append({KeptRow()});
+    AppendKeptRow(rows_);
 
     try {
         Load("Plain", false);
@@ -363,7 +427,7 @@ TEST_F(LoadOrdersTest, TableWithoutSortColumnsFailsBeforeTheListIsEmptied) {
         EXPECT_NE(std::string(error.what()).find("資料表無法開啟"), std::string::npos)
             << error.what();
     }
-    EXPECT_EQ(Captions(rows_), std::vector<std::string>{"kept"});
+    EXPECT_EQ(Captions(rows_), std::vector<std::string>{"9999"});
     EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
     EXPECT_TRUE(host_.buttonMasks.empty());
 }
@@ -376,11 +440,11 @@ TEST_F(LoadOrdersTest, TenThousandAndMoreRowsKeepNumberOrder) {
 
     ASSERT_EQ(rows_.Count(), static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        ASSERT_EQ(rows_.Row(i).Caption, FormatCaption(i + 1)) << i;
-        ASSERT_EQ(rows_.Row(i).SubItems[PartNo], Cell(i, 0).toStdString()) << i;
+        ASSERT_EQ(rows_.Row(i).Caption(), FormatCaption(i + 1)) << i;
+        ASSERT_EQ(rows_.Row(i).SubItem(PartNo), Cell(i, 0).toStdString()) << i;
     }
-    EXPECT_EQ(rows_.Row(9999).Caption, "10000");
-    EXPECT_EQ(rows_.Row(10000).Caption, "10001");
+    EXPECT_EQ(rows_.Row(9999).Caption(), "10000");
+    EXPECT_EQ(rows_.Row(10000).Caption(), "10001");
 }
 
 TEST_F(LoadOrdersTest, CharacterThatCodePage950LacksIsMarkedAndLogged) {
@@ -391,7 +455,7 @@ TEST_F(LoadOrdersTest, CharacterThatCodePage950LacksIsMarkedAndLogged) {
     Load("Accents", true);
 
     ASSERT_EQ(rows_.Count(), 2u);
-    EXPECT_EQ(cp950::ToUtf8(rows_.Row(1).SubItems[NameSpec]), "caf? 電阻 1K");
+    EXPECT_EQ(cp950::ToUtf8(rows_.Row(1).SubItem(NameSpec)), "caf? 電阻 1K");
     EXPECT_EQ(host_.log,
               (std::vector<std::string>{
                   kLoading, "(2)品名規格: 字碼 950 沒有的字元 U+00E9 以 ? 代替", kLoaded}));
@@ -448,7 +512,7 @@ TEST_F(LoadOrdersTest, DemoDatabaseLoadsInBothLayoutsWithoutFaults) {
         ASSERT_FALSE(expected.empty());
         ASSERT_EQ(rows_.Count(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(cp950::ToUtf8(rows_.Row(i).SubItems[PartNo]), expected[i]);
+            EXPECT_EQ(cp950::ToUtf8(rows_.Row(i).SubItem(PartNo)), expected[i]);
         }
     }
 }
