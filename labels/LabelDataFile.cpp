@@ -13,10 +13,12 @@ namespace {
 constexpr const char* kDataFileName = "DATA.TXT";
 constexpr std::size_t kMaxLineBytes = 255;
 
-std::string NumberField(const char* format, long value) {
+constexpr std::size_t kWriteBufferBytes = std::size_t{1} << 16;
+
+void AppendNumber(std::string& line, const char* format, long value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
+    const int length = std::snprintf(buffer, sizeof buffer, format, value);
+    line.append(buffer, static_cast<std::size_t>(length));
 }
 
 bool HasLineBreak(const LabelRecord& record) {
@@ -33,11 +35,30 @@ std::string Reason(const std::string& what, int error) {
 
 }  // namespace
 
+void FormLabelLine(const LabelRecord& record, std::string& line) {
+    line.clear();
+    line += record.PartNo;
+    line += ';';
+    line += record.NameSpec;
+    line += ';';
+    AppendNumber(line, "%2ld", record.QtyPerLabel);
+    line += ';';
+    line += record.DateCode;
+    line += ';';
+    line += record.RohsMark;
+    line += ';';
+    AppendNumber(line, "%ld", record.LabelCount);
+    line += ';';
+    line += record.LabelKey;
+    line += ';';
+    line += record.VendorCode;
+    line += "\r\n";
+}
+
 std::string LabelLine(const LabelRecord& record) {
-    return record.PartNo + ";" + record.NameSpec + ";" + NumberField("%2ld", record.QtyPerLabel) +
-           ";" + record.DateCode + ";" + record.RohsMark + ";" +
-           NumberField("%ld", record.LabelCount) + ";" + record.LabelKey + ";" + record.VendorCode +
-           "\r\n";
+    std::string line;
+    FormLabelLine(record, line);
+    return line;
 }
 
 std::string SeparatorLine() { return "FEED ONE SPACE LABEL;;;;;1;;\r\n"; }
@@ -58,6 +79,7 @@ std::optional<std::string> LabelDataFile::Create() {
         errno = 0;
         file_ = std::fopen(name.c_str(), "wxb");
         if (file_) {
+            std::setvbuf(file_, nullptr, _IOFBF, kWriteBufferBytes);
             tempName_ = name;
             return std::nullopt;
         }
@@ -72,13 +94,13 @@ void LabelDataFile::AddLabel(const LabelRecord& record) {
                                                     label_text::RecordHasLineBreak()));
         return;
     }
-    const std::string line = LabelLine(record);
-    if (line.size() > kMaxLineBytes) {
+    FormLabelLine(record, line_);
+    if (line_.size() > kMaxLineBytes) {
         host_.AppendPlainLine(
             label_text::FaultLine(record.RowNumber, record.PartNo, label_text::RecordTooLong()));
         return;
     }
-    Write(line);
+    Write(line_);
     labelSinceSeparator_ = true;
 }
 
@@ -88,7 +110,7 @@ void LabelDataFile::AddSeparator(const SeparatorRecord&) {
     labelSinceSeparator_ = false;
 }
 
-void LabelDataFile::Write(const std::string& line) {
+void LabelDataFile::Write(std::string_view line) {
     if (!file_ || writeError_) return;
     errno = 0;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
