@@ -9,6 +9,8 @@
 #include "orders/DataConnectionImpl.h"
 #include "orders/DataLinkFile.h"
 #include "orders/DataLinkProviders.h"
+#include "orders/SqlRecordReader.h"
+#include "orders/SqliteRecordReader.h"
 
 namespace {
 
@@ -64,13 +66,17 @@ QStringList DataConnection::Impl::TableNames() const {
     return names;
 }
 
-QueryCursor DataConnection::Impl::Open(const QString& statement) const {
+std::unique_ptr<ResultReader> DataConnection::Impl::Open(const QString& statement) const {
+    const QString sourceStatement = WithSourceQuotes(statement, connectionName_);
+    // SQLite, the usual source, is read directly: Qt's driver turns every value
+    // of every record into a QVariant of UTF-16, read or not.
+    if (sqlite3* handle = SqliteHandleOf(connectionName_)) {
+        return std::make_unique<SqliteRecordReader>(*this, handle, sourceStatement.toStdString());
+    }
     QSqlQuery query(QSqlDatabase::database(connectionName_, false));
     query.setForwardOnly(true);
-    if (!query.exec(WithSourceQuotes(statement, connectionName_))) {
-        Fail("資料表無法開啟", query.lastError().text());
-    }
-    return QueryCursor(*this, std::move(query));
+    if (!query.exec(sourceStatement)) Fail("資料表無法開啟", query.lastError().text());
+    return std::make_unique<SqlRecordReader>(QueryCursor(*this, std::move(query)));
 }
 
 QueryCursor::QueryCursor(const DataConnection::Impl& source, QSqlQuery query)

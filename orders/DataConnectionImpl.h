@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "orders/DataConnection.h"
 
 class QueryCursor;
+class ResultReader;
 
 class DataConnection::Impl {
   public:
@@ -22,7 +24,7 @@ class DataConnection::Impl {
     QStringList TableNames() const;
     // Runs one statement whose identifiers are in [brackets] and stands before
     // its first record. Throws DataLinkError.
-    QueryCursor Open(const QString& statement) const;
+    std::unique_ptr<ResultReader> Open(const QString& statement) const;
     // Throws DataLinkError with what, the driver's text and no password.
     [[noreturn]] void Fail(const std::string& what, const QString& driverText) const;
 

@@ -5,7 +5,7 @@
 #include "orders/DataConnectionImpl.h"
 #include "orders/LoadSql.h"
 #include "orders/OrderRow.h"
-#include "orders/SqlRecordReader.h"
+#include "orders/RecordReader.h"
 #include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
 #include "settings/AppSettings.h"
@@ -65,13 +65,12 @@ void LoadOrderList(ActionHost& host, const AppSettings& settings, DataConnection
     const TableLayout layout =
         settings.OtherCustom ? TableLayout::OtherCustom : TableLayout::Standard;
     {
-        QueryCursor cursor = connection.impl().Open(FromCp950(sqlText));
+        const std::unique_ptr<ResultReader> record = connection.impl().Open(FromCp950(sqlText));
         rows.Clear();
         // A fault ends the load with the rows read so far in the list, unchecked.
         AppendedRowsShown shown(rows);
-        SqlRecordReader record(cursor);
         int rowCounter = 0;
-        while (record.Next()) rowCounter = AddOrderRow(record, layout, rowCounter, rows, host);
+        while (record->Next()) rowCounter = AddOrderRow(*record, layout, rowCounter, rows, host);
     }
     connection.Disconnect();
 

@@ -42,9 +42,7 @@ bool SqlRecordReader::Next() {
 
 QVariant SqlRecordReader::At(int position) const {
     if (position < 0 || position >= cursor_.ColumnCount()) {
-        throw RecordReadError("第 " + std::to_string(record_ + 1) + " 筆資料: 資料表沒有第 " +
-                              std::to_string(position + 1) + " 欄 (只有 " +
-                              std::to_string(cursor_.ColumnCount()) + " 欄)");
+        throw RecordReadError::NoSuchColumn(record_, position, cursor_.ColumnCount());
     }
     return cursor_.Value(position);
 }
@@ -63,9 +61,7 @@ long long SqlRecordReader::AsInteger(int position) const {
         integer = IntegerFromText(TextOf(value));
     }
     if (!integer) {
-        throw RecordReadError("第 " + std::to_string(record_ + 1) + " 筆資料第 " +
-                              std::to_string(position + 1) + " 欄不是整數: \"" + TextOf(value) +
-                              "\"");
+        throw RecordReadError::NotWholeNumber(record_, position, TextOf(value));
     }
     return *integer;
 }

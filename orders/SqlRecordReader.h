@@ -3,14 +3,13 @@
 #include "orders/DataConnectionImpl.h"
 #include "orders/RecordReader.h"
 
-// The current record of an open result, read in place with the conversions
-// the order rows rely on.
-class SqlRecordReader : public RecordReader {
+// The current record of an open Qt SQL result, read in place with the
+// conversions the order rows rely on.
+class SqlRecordReader : public ResultReader {
   public:
-    explicit SqlRecordReader(QueryCursor& cursor) : cursor_(cursor) {}
-    // Moves to the next record; false after the last.
-    bool Next();
+    explicit SqlRecordReader(QueryCursor cursor) : cursor_(std::move(cursor)) {}
 
+    bool Next() override;
     int ColumnCount() const override { return cursor_.ColumnCount(); }
     bool IsNull(int position) const override;
     long long AsInteger(int position) const override;
@@ -19,6 +18,6 @@ class SqlRecordReader : public RecordReader {
   private:
     QVariant At(int position) const;
 
-    QueryCursor& cursor_;
+    QueryCursor cursor_;
     int record_ = -1;  // counted from 0, for the messages
 };

@@ -13,7 +13,7 @@ $SUDO apt-get install -y --no-install-recommends \
   unixodbc unixodbc-dev odbcinst \
   libzint-dev \
   fonts-noto-cjk fontconfig \
-  sqlite3 python3 \
+  sqlite3 libsqlite3-dev python3 \
   cups cups-client cups-filters cups-daemon \
   poppler-utils zbar-tools \
   xauth xvfb \
