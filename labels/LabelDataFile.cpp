@@ -1,6 +1,8 @@
 #include "labels/LabelDataFile.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -15,18 +17,19 @@ constexpr std::size_t kMaxLineBytes = 255;
 
 constexpr std::size_t kWriteBufferBytes = std::size_t{1} << 16;
 
-void AppendNumber(std::string& line, const char* format, long value) {
-    char buffer[32];
-    const int length = std::snprintf(buffer, sizeof buffer, format, value);
-    line.append(buffer, static_cast<std::size_t>(length));
+// Decimal, right-aligned in at least width characters ("%2ld" and "%ld").
+void AppendNumber(std::string& line, long value, std::size_t width) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    const auto length = static_cast<std::size_t>(end - buffer);
+    if (length < width) line.append(width - length, ' ');
+    line.append(buffer, length);
 }
 
-bool HasLineBreak(const LabelRecord& record) {
-    for (const std::string* field : {&record.PartNo, &record.NameSpec, &record.DateCode,
-                                     &record.RohsMark, &record.LabelKey, &record.VendorCode}) {
-        if (field->find_first_of("\r\n") != std::string::npos) return true;
-    }
-    return false;
+// Only the texts can hold a line break; the numbers are formed here.
+bool HasLineBreak(std::string_view line) {
+    return std::memchr(line.data(), '\r', line.size()) ||
+           std::memchr(line.data(), '\n', line.size());
 }
 
 std::string Reason(const std::string& what, int error) {
@@ -41,23 +44,23 @@ void FormLabelLine(const LabelRecord& record, std::string& line) {
     line += ';';
     line += record.NameSpec;
     line += ';';
-    AppendNumber(line, "%2ld", record.QtyPerLabel);
+    AppendNumber(line, record.QtyPerLabel, 2);
     line += ';';
     line += record.DateCode;
     line += ';';
     line += record.RohsMark;
     line += ';';
-    AppendNumber(line, "%ld", record.LabelCount);
+    AppendNumber(line, record.LabelCount, 0);
     line += ';';
     line += record.LabelKey;
     line += ';';
     line += record.VendorCode;
-    line += "\r\n";
 }
 
 std::string LabelLine(const LabelRecord& record) {
     std::string line;
     FormLabelLine(record, line);
+    line += "\r\n";
     return line;
 }
 
@@ -89,12 +92,13 @@ std::optional<std::string> LabelDataFile::Create() {
 }
 
 void LabelDataFile::AddLabel(const LabelRecord& record) {
-    if (HasLineBreak(record)) {
+    FormLabelLine(record, line_);
+    if (HasLineBreak(line_)) {
         host_.AppendPlainLine(label_text::FaultLine(record.RowNumber, record.PartNo,
                                                     label_text::RecordHasLineBreak()));
         return;
     }
-    FormLabelLine(record, line_);
+    line_ += "\r\n";
     if (line_.size() > kMaxLineBytes) {
         host_.AppendPlainLine(
             label_text::FaultLine(record.RowNumber, record.PartNo, label_text::RecordTooLong()));

@@ -11,7 +11,8 @@ class ActionHost;
 
 // A record as one line of DATA.TXT, CR LF included.
 std::string LabelLine(const LabelRecord& record);
-// The same line written over line, whose memory is kept for the next one.
+// The same line without its CR LF, written over line, whose memory is kept for
+// the next one.
 void FormLabelLine(const LabelRecord& record, std::string& line);
 std::string SeparatorLine();
 
