@@ -10,7 +10,7 @@ $SUDO apt-get install -y --no-install-recommends \
   libgtest-dev googletest \
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc \
   libgl-dev \
-  unixodbc unixodbc-dev odbcinst \
+  unixodbc unixodbc-dev odbcinst libsqliteodbc \
   libzint-dev \
   fonts-noto-cjk fontconfig \
   sqlite3 libsqlite3-dev python3 \

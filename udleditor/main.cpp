@@ -21,7 +21,7 @@ int CheckConnection(int argc, char** argv) {
         std::puts(result.text.toUtf8().constData());
         return result.connected ? 0 : 1;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fprintf(stderr, "%s\n", ErrorText(error).toUtf8().constData());
         return 1;
     }
 }

@@ -144,6 +144,8 @@ class DamagedInput(Folder):
         ("semicolon_in_vendor_code_shifts_fields", None,
          [GOOD[:7] + ["V;1"]], "PDF", 0, ["line 1: warning: 1 fields more than 8"], 2),
         ("unknown_printer", None, [GOOD], "NoSuchQueue", 2, ["unknown printer \"NoSuchQueue\""], None),
+        ("printer_name_holding_a_password", None, [GOOD], "Provider=\"Foo;Password=S3CRET", 2,
+         ["unknown printer \"Provider=\"Foo;Password=***"], None),
     ]
 
     def test_cases(self):
@@ -165,6 +167,7 @@ class DamagedInput(Folder):
                 for text in log_texts:
                     self.assertIn(text, log)
                     self.assertIn(text, stderr)
+                self.assertNotIn("S3CRET", log + stderr)
                 pdf = os.path.join(folder, "labels.pdf")
                 if pages is None:
                     self.assertFalse(os.path.exists(pdf))
