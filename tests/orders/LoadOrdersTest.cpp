@@ -589,3 +589,80 @@ TEST_F(LoadOrdersTest, DemoDatabaseLoadsInBothLayoutsWithoutFaults) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LoadedList {
+    std::vector<std::string> log;
+    std::vector<std::string> captions;
+    std::vector<bool> checkMarks;
+    std::vector<std::vector<std::string>> subItems;
+    std::string fault;  // what() of the error that ended the load
+};
+
+// SQLite sources are read directly, every other source through Qt SQL: both
+// must list the same rows. (Where a driver error shows, before the first record
+// or later, is the driver's: SQLite's ODBC driver reports one at once.)
+TEST_F(LoadOrdersTest, DirectSqliteReadingListsWhatQtSqlLists) {
+    QProcess script;
+    script.start(QStringLiteral("python3"), {QStringLiteral(DEMO_SCRIPT), source_.DatabasePath()});
+    ASSERT_TRUE(script.waitForFinished(60000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    std::vector<QVariantList> mixed = Records(6, 17, 2);
+    mixed[1][2] = QVariant();                    // null quantity: no row
+    mixed[2][5] = QVariant();                    // null text
+    mixed[3][2] = QStringLiteral("12");          // quantity as text
+    mixed[4][1] = QStringLiteral("電阻 1K 5%");  // code page 950 text
+    mixed[5][4] = -42;
+    source_.CreateTable(QStringLiteral("Mixed"), OtherColumns(17), mixed);
+    source_.CreateTable(QStringLiteral("Empty"), StandardColumns(26), {});
+
+    auto loadAll = [&] {
+        std::vector<LoadedList> lists;
+        const std::pair<const char*, bool> tables[] = {
+            {"出貨明細", false}, {"客戶出貨", true}, {"Mixed", true}, {"Empty", false}};
+        for (const auto& [table, otherCustom] : tables) {
+            host_ = RecordingHost();
+            LoadedList list;
+            try {
+                Load(table, otherCustom);
+            } catch (const std::exception& error) {
+                list.fault = error.what();
+            }
+            list.log = host_.log;
+            list.captions = Captions(rows_);
+            list.checkMarks = CheckMarks(rows_);
+            for (std::size_t i = 0; i < rows_.Count(); ++i) {
+                list.subItems.push_back(SubItemTexts(rows_.Row(i)));
+            }
+            lists.push_back(list);
+        }
+        return lists;
+    };
+    const std::vector<LoadedList> direct = loadAll();
+    WriteDataLinkFile(source_.AppDir() + "main.udl",
+                      DataLink{"MSDASQL.1",
+                               "",
+                               "Driver=SQLite3;Database=" + source_.DatabasePath().toStdString(),
+                               "",
+                               "",
+                               "",
+                               {}});
+    const std::vector<LoadedList> throughQt = loadAll();
+
+    ASSERT_EQ(direct.size(), throughQt.size());
+    for (std::size_t t = 0; t < direct.size(); ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(direct[t].log, throughQt[t].log);
+        EXPECT_EQ(direct[t].captions, throughQt[t].captions);
+        EXPECT_EQ(direct[t].checkMarks, throughQt[t].checkMarks);
+        EXPECT_EQ(direct[t].subItems, throughQt[t].subItems);
+        EXPECT_EQ(direct[t].fault, throughQt[t].fault);
+    }
+    EXPECT_GT(direct[0].captions.size(), 10u);
+    EXPECT_EQ(direct[2].captions.size(), 5u);
+    EXPECT_TRUE(direct[3].captions.empty());
+    for (const LoadedList& list : direct) EXPECT_EQ(list.fault, "");
+}
+
+}  // namespace
