@@ -89,7 +89,7 @@ def main():
             lines.append(f"| load {name}: `LabelPrint --list` (A) vs `sqlite3 -tabs` (B), time "
                          f"| {seconds(ta)} | {seconds(tb)} | {ta / tb:.2f}× |")
             lines.append(f"| load {name}: peak RSS | {ma:.0f} MB | {mb:.0f} MB | {ma / mb:.1f}× |")
-            growth.append((rows, ta, tb))
+            growth.append((rows, ta, tb, ma))
 
         rows = 100000 if 100000 in folders else args.sizes[-1]
         folder = folders[rows]
@@ -113,11 +113,16 @@ def main():
         lines.append(f"| engine 1,000 labels to PDF: `MPRINT.EXE` (A) vs `glabels-3-batch` (B), "
                      f"time | {seconds(ta)} | {seconds(tb)} | {ta / tb:.2f}× |")
         lines.append(f"| engine 1,000 labels: peak RSS | {ma:.0f} MB | {mb:.0f} MB "
-                     f"| {ma / mb:.1f}× |")
+                     f"| {ma / mb:.2f}× |")
 
-    for rows, ta, tb in growth:
+    for rows, ta, tb, _ in growth:
         lines.append(f"| growth: time per row at {rows:,} rows, `--list` (A) vs `sqlite3` (B) "
                      f"| {ta / rows * 1e6:.1f} µs | {tb / rows * 1e6:.1f} µs | {ta / tb:.2f}× |")
+    if len(growth) > 1:
+        (small, _, _, small_mb), (large, _, _, large_mb) = growth[0], growth[-1]
+        per_row = (large_mb - small_mb) * 1024 * 1024 / (large - small)
+        lines.append(f"| growth: peak RSS per row of `--list` beyond the {small:,}-row run "
+                     f"({large:,} rows) | {per_row:.0f} bytes | | |")
     print("\n".join(lines))
 
 
