@@ -6,8 +6,25 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace {
+
+// An installed program's folder is not writable by its operators; its settings
+// file there is a link into a folder that is. Renaming over the link would fail
+// or replace the link, so the file it points to is replaced instead.
+std::string FileBehindLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path file = path;
+    std::error_code error;
+    // A bound, as the system has one, against links that point at each other.
+    for (int depth = 0; depth < 40 && fs::is_symlink(file, error); ++depth) {
+        const fs::path target = fs::read_symlink(file, error);
+        if (error) break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file.string();
+}
 
 // The mode the new file gets: the old file's, or what the umask allows.
 mode_t ModeFor(const std::string& path) {
@@ -32,7 +49,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> ReplaceFileContents(const std::string& path, std::string_view bytes) {
+std::optional<std::string> ReplaceFileContents(const std::string& linkOrFile,
+                                               std::string_view bytes) {
+    const std::string path = FileBehindLinks(linkOrFile);
     const mode_t mode = ModeFor(path);
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
