@@ -15,6 +15,7 @@
 #include <QTreeView>
 #include <exception>
 
+#include "app/BusyCursor.h"
 #include "app/ButtonPictures.h"
 #include "app/WindowFonts.h"
 #include "platform/Cp950.h"
@@ -232,7 +233,10 @@ void TMainFRM::AppendTimedLine(const std::string& text) {
 
 void TMainFRM::AppendPlainLine(const std::string& text) { AppendLogLine(FromCp950(text)); }
 
-void TMainFRM::ShowMessage(const std::string& text) { ShowMessageBox(FromCp950(text), this); }
+void TMainFRM::ShowMessage(const std::string& text) {
+    const BusyCursorPause pause;
+    ShowMessageBox(FromCp950(text), this);
+}
 
 void TMainFRM::RunSetupAction() { SetupBTNClick(); }
 
