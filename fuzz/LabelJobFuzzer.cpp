@@ -68,7 +68,13 @@ class JobSink : public LabelSink {
     std::string events;
 };
 
-const std::string& SubItem(const OrderRow& row, std::size_t index) { return row.SubItems[index]; }
+// A row as the input gives it, read again by the checks below.
+struct InputRow {
+    bool checked = false;
+    std::vector<std::string> subItems = std::vector<std::string>(18);
+};
+
+const std::string& SubItem(const InputRow& row, std::size_t index) { return row.subItems[index]; }
 
 // The row number of a fault line "(N)part text".
 std::size_t FaultRow(const std::string& line) {
@@ -141,20 +147,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c == 'm') host.size = LabelSize::Medium;
         if (c == 'l') host.size = LabelSize::Large;
     }
-    std::vector<OrderRow> rows;
+    std::vector<InputRow> rows;
+    OrderList list;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string_view> fields = Split(lines[i], '|');
-        OrderRow row;
-        row.SubItems.assign(18, std::string());
-        row.Checked = fields[0] == "1";
+        InputRow row;
+        row.checked = fields[0] == "1";
         const std::size_t columns[] = {VendorCode, PartNo,    NameSpec, DeliveredQty, DateCode,
                                        SmallMin,   MediumMin, LargeMin, Data1,        Data10};
         for (std::size_t k = 0; k < std::size(columns) && k + 1 < fields.size(); ++k)
-            row.SubItems[columns[k]] = std::string(fields[k + 1]);
+            row.subItems[columns[k]] = std::string(fields[k + 1]);
+        list.AppendRow(static_cast<int>(i));
+        for (const std::string& subItem : row.subItems) list.AppendSubItem(subItem);
+        list.SetChecked(i - 1, row.checked);
         rows.push_back(std::move(row));
     }
-    OrderList list;
-    list.Append(rows);
+    list.EndAppend();
 
     JobSink sink;
     std::optional<std::size_t> stoppedAt;  // the "MUL" row whose quantity is no whole number
@@ -181,10 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Group> groups;
     std::string lastVendor, lastPart;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const OrderRow& row = rows[i];
+        const InputRow& row = rows[i];
         const std::string& vendor = SubItem(row, VendorCode);
         const std::string& part = SubItem(row, PartNo);
-        if (!row.Checked || vendor.empty()) continue;
+        if (!row.checked || vendor.empty()) continue;
         if (groups.empty() || (!lastVendor.empty() && lastVendor != vendor) ||
             (!lastPart.empty() && lastPart != part))
             groups.emplace_back();
