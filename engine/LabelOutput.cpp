@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "labels/EnginePdfOutput.h"
+
 namespace {
 
 QPageLayout LabelPage(const engine::LabelFormat& format) {
@@ -22,9 +24,9 @@ bool IsPdfName(const QString& printer) {
 
 LabelOutput::LabelOutput(const QString& printer, const engine::LabelFormat& format,
                          const QString& docName) {
-    if (printer == QStringLiteral("PDF") || IsPdfName(printer)) {
-        const QString path =
-            printer == QStringLiteral("PDF") ? QStringLiteral("labels.pdf") : printer;
+    const bool ownOutput = printer == QLatin1String(kEnginePdfOutput);
+    if (ownOutput || IsPdfName(printer)) {
+        const QString path = ownOutput ? QStringLiteral("labels.pdf") : printer;
         auto pdf = std::make_unique<QPdfWriter>(path);
         pdf->setResolution(format.dpi);
         pdf->setPageLayout(LabelPage(format));

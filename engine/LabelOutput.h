@@ -17,7 +17,7 @@ class LabelOutput {
         using std::runtime_error::runtime_error;
     };
 
-    // "PDF" writes labels.pdf in the working folder, a name ending in .pdf
+    // kEnginePdfOutput writes labels.pdf in the working folder, a name ending in .pdf
     // writes that file, any other name must be a printer that CUPS knows.
     // Throws Error for an unknown printer.
     LabelOutput(const QString& printer, const engine::LabelFormat& format, const QString& docName);

@@ -80,12 +80,14 @@ void LabelDataFile::AddLabel(const LabelRecord& record) {
     }
     Write(line);
     labelSinceSeparator_ = true;
+    labelCount_ += record.LabelCount;
 }
 
 void LabelDataFile::AddSeparator(const SeparatorRecord&) {
     if (!labelSinceSeparator_) return;
     Write(SeparatorLine());
     labelSinceSeparator_ = false;
+    ++labelCount_;
 }
 
 void LabelDataFile::Write(const std::string& line) {

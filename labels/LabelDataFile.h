@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ class LabelDataFile : public LabelSink {
     void AddLabel(const LabelRecord& record) override;
     void AddSeparator(const SeparatorRecord& separator) override;
 
+    // The labels the lines written so far ask for, blank separator labels included.
+    std::int64_t LabelCount() const { return labelCount_; }
+
   private:
     void Write(const std::string& line);
 
@@ -41,4 +45,5 @@ class LabelDataFile : public LabelSink {
     std::string tempName_;
     std::optional<std::string> writeError_;
     bool labelSinceSeparator_ = false;
+    std::int64_t labelCount_ = 0;
 };

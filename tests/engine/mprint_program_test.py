@@ -14,6 +14,8 @@ import unittest
 
 ENGINE, FORMATS, CUPSD, SUITE = sys.argv[1:5]
 SEPARATOR = ["FEED ONE SPACE LABEL", "", "", "", "", "1", "", ""]
+# The engine's own output into labels.pdf: a name no CUPS queue can have.
+OWN_PDF = "PDF (labels.pdf)"
 
 
 def record(part, name, qty, date_code, rohs, copies, vendor):
@@ -69,7 +71,7 @@ class Folder(unittest.TestCase):
 class PdfOutput(Folder):
     def test_five_records_one_page_per_label_with_keys_and_names(self):
         write_data(self.folder, FIVE_RECORDS)
-        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "PDF")
+        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), OWN_PDF)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         pdf = os.path.join(self.folder, "labels.pdf")
         expected = pages_of(FIVE_RECORDS)
@@ -112,7 +114,7 @@ class PdfOutput(Folder):
 
     def test_empty_data_file_prints_nothing(self):
         write_data(self.folder, [])
-        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "PDF")
+        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), OWN_PDF)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         self.assertFalse(os.path.exists(os.path.join(self.folder, "labels.pdf")))
         self.assertIn("end: 0 labels and 0 blank labels printed, 0 errors", read_log(self.folder))
@@ -127,23 +129,25 @@ class DamagedInput(Folder):
     CASES = [
         ("format_with_bad_line",
          "label width=70 height=37\ntext x=1 y=1 value={1}\n\ntxt x=1 y=9 value={2}\n",
-         [GOOD], "PDF", 2, ["format file", "line 4: unknown item \"txt\""], None),
-        ("format_missing", "", [GOOD], "PDF", 2, ["cannot open the format file"], None),
+         [GOOD], OWN_PDF, 2, ["format file", "line 4: unknown item \"txt\""], None),
+        ("format_missing", "", [GOOD], OWN_PDF, 2, ["cannot open the format file"], None),
         ("data_line_with_five_fields", None,
-         [GOOD, ["p9", "螺帽 M3", "10", "2405010001", ""], GOOD], "PDF", 1,
+         [GOOD, ["p9", "螺帽 M3", "10", "2405010001", ""], GOOD], OWN_PDF, 1,
          ["DATA.TXT line 2: has 5 fields, a record needs 8; line skipped", "1 errors"], 4),
         ("copies_without_digits", None,
-         [GOOD, record("p9", "螺帽 M3", 10, "2405010001", "", 1, "V1")[:5] + ["x", "k", "V1"]], "PDF", 1,
+         [GOOD, record("p9", "螺帽 M3", 10, "2405010001", "", 1, "V1")[:5] + ["x", "k", "V1"]], OWN_PDF, 1,
          ["DATA.TXT line 2: field 6 (number of labels) has no digits"], 2),
         ("missing_picture", None,
          [record("P1-3008", "螺絲 不鏽鋼 M3x8", 25, "2405010001", "/nonexistent/Rohs.bmp", 3, "V1")],
-         "PDF", 1, ["picture /nonexistent/Rohs.bmp cannot be read", "end: 3 labels"], 3),
+         OWN_PDF, 1, ["picture /nonexistent/Rohs.bmp cannot be read", "end: 3 labels"], 3),
         ("invalid_code_page_950_byte", None,
-         [GOOD, b"p9;\xa1\x30;10;2405010001;;1;p9V12405010001;V1"], "PDF", 1,
+         [GOOD, b"p9;\xa1\x30;10;2405010001;;1;p9V12405010001;V1"], OWN_PDF, 1,
          ["DATA.TXT line 2: not code page 950"], 2),
         ("semicolon_in_vendor_code_shifts_fields", None,
-         [GOOD[:7] + ["V;1"]], "PDF", 0, ["line 1: warning: 1 fields more than 8"], 2),
+         [GOOD[:7] + ["V;1"]], OWN_PDF, 0, ["line 1: warning: 1 fields more than 8"], 2),
         ("unknown_printer", None, [GOOD], "NoSuchQueue", 2, ["unknown printer \"NoSuchQueue\""], None),
+        # PDF is a queue name like any other, not the engine's own output.
+        ("pdf_is_a_queue_name", None, [GOOD], "PDF", 2, ["unknown printer \"PDF\""], None),
     ]
 
     def test_cases(self):
@@ -175,7 +179,7 @@ class DamagedInput(Folder):
         write_data(self.folder, [GOOD])
         fmt = os.path.join(FORMATS, "medium.fmt")
         for _ in range(2):
-            self.assertEqual(run_engine(self.folder, fmt, "PDF").returncode, 0)
+            self.assertEqual(run_engine(self.folder, fmt, OWN_PDF).returncode, 0)
         self.assertEqual(read_log(self.folder).count("start: format"), 2)
 
 
@@ -234,6 +238,17 @@ class CupsQueue(Folder):
             self.assertAlmostEqual(int(total) // int(per_row), 296, delta=8)
         for width in re.findall(rb"\^PW(\d+)", output):
             self.assertAlmostEqual(int(width), 559, delta=8)
+
+    def test_a_queue_named_pdf_is_a_queue(self):
+        device = os.path.join(self.folder, "pdf-queue.pdf")
+        added = subprocess.run([CUPSD, "add-queue", self.cups, "PDF", device], capture_output=True, text=True)
+        self.assertEqual(added.returncode, 0, added.stderr)
+        write_data(self.folder, FIVE_RECORDS)
+        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "PDF", self.env)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.wait_for_jobs()
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "labels.pdf")))
+        self.assertEqual(pdf_pages(device), len(pages_of(FIVE_RECORDS)))
 
     def test_queue_names_are_checked(self):
         write_data(self.folder, FIVE_RECORDS)
