@@ -16,5 +16,5 @@ $SUDO apt-get install -y --no-install-recommends \
   sqlite3 python3 \
   cups cups-client cups-filters cups-daemon \
   poppler-utils zbar-tools \
-  xauth xvfb \
+  xauth xvfb x11-utils \
   hyperfine glabels glabels-data time
