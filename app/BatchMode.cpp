@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/BatchHost.h"
+#include "app/Usage.h"
 #include "labels/PrintRun.h"
 #include "labels/ProcessEngineLauncher.h"
 #include "orders/DataConnection.h"
@@ -99,6 +100,6 @@ std::optional<int> RunBatchMode(const QStringList& arguments) {
             return Run({BatchCommand::Print, *size, yes});
         }
     }
-    std::fputs("usage: LabelPrint [--list | --print small|medium|large [--yes]]\n", stderr);
+    std::fwrite(kLabelPrintUsage.data(), 1, kLabelPrintUsage.size(), stderr);
     return kBadArguments;
 }

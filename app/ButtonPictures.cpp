@@ -133,13 +133,15 @@ QPixmap ExitPicture() {
     });
 }
 
+QPixmap ApplicationPicture(int size) {
+    return Draw(size, [](QPainter& p) {
+        Folder(p, QColor(40, 90, 190), QColor(80, 140, 230), false);
+        Printer(p, QRectF(11, 14, 20, 17));
+    });
+}
+
 QIcon ApplicationIcon() {
     QIcon icon;
-    for (const int size : {32, 16}) {
-        icon.addPixmap(Draw(size, [](QPainter& p) {
-            Folder(p, QColor(40, 90, 190), QColor(80, 140, 230), false);
-            Printer(p, QRectF(11, 14, 20, 17));
-        }));
-    }
+    for (const int size : {32, 16}) icon.addPixmap(ApplicationPicture(size));
     return icon;
 }

@@ -10,3 +10,6 @@ QPixmap StopPicture();    // a red round sign with a white cross, 29 x 29
 QPixmap SetupPicture();   // a window with a gear wheel, 32 x 32
 QPixmap ExitPicture();    // a red square with a power symbol, 32 x 32
 QIcon ApplicationIcon();  // a blue folder with a printer in front, 32 x 32 and 16 x 16
+
+// The application icon's picture at any size, for the desktop's icon theme.
+QPixmap ApplicationPicture(int size);

@@ -93,6 +93,23 @@ def standard_rows():
             small, medium, large, mul_list, f"PO-2405-{100 + line:04d}", "台灣製造",
             "", "", "", "", "", "", "",
         ])
+    # Lines the print run's checks hold back, one of each on a part of its own,
+    # so that a print run of any size logs each fault line once: a blank date
+    # code, a date code of the wrong length, a MUL list whose quantities do not
+    # add up to the delivered quantity, and a minimum of 0 per label.
+    for part, name_spec, date_code, quantity, data1, minimums, note in (
+        ("CHK-DC-BLANK", "檢查樣品 批號空白", "", 120, "", (10, 20, 50), "批號待補"),
+        ("CHK-DC-SHORT", "檢查樣品 批號長度不足", "240515", 120, "", (10, 20, 50), "批號少碼"),
+        ("CHK-MUL-SUM", "檢查樣品 多批號數量不符", "MUL", 200,
+         "2024051501*100;2024052001*50", (10, 20, 50), "多批號合計不符"),
+        ("CHK-MIN-ZERO", "檢查樣品 最小量未設定", DATE_CODES[0], 120, "", (0, 0, 0), "最小量為0"),
+    ):
+        line += 1
+        rows.append([
+            "SO2024051598", line, "2024-05-15", part, name_spec, "PCS", quantity, 1.0,
+            float(quantity), note, date_code, "V4412", VENDORS["V4412"], *minimums,
+            data1, f"PO-2405-{100 + line:04d}", "台灣製造", "", "", "", "", "", "", "",
+        ])
     # Lines the load leaves out: nothing delivered, a return, no quantity at all.
     for quantity, note in ((0, "缺貨"), (-20, "退貨"), (None, "待確認")):
         line += 1

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <cstdio>
 
+#include "platform/Redaction.h"
+
 EngineLog::EngineLog(const QString& path) : file_(path) {
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
         std::fprintf(stderr, "MPRINT: cannot write the log %s: %s\n", qUtf8Printable(path),
@@ -18,9 +20,11 @@ void EngineLog::Error(const QString& text) {
 }
 
 void EngineLog::Write(const QString& text) {
+    // A line may quote a file it was handed by mistake, such as a data link file.
     const QByteArray line =
         (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-         QStringLiteral(" MPRINT ") + text + QLatin1Char('\n'))
+         QStringLiteral(" MPRINT ") + QString::fromStdString(RedactSecrets(text.toStdString())) +
+         QLatin1Char('\n'))
             .toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     if (file_.isOpen()) {

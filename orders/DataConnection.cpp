@@ -9,6 +9,7 @@
 #include "orders/DataConnectionImpl.h"
 #include "orders/DataLinkFile.h"
 #include "orders/DataLinkProviders.h"
+#include "platform/Redaction.h"
 
 namespace {
 
@@ -23,8 +24,10 @@ DataConnection::Impl::Impl() : connectionName_(NextConnectionName()) {}
 
 DataConnection::Impl::~Impl() { Disconnect(); }
 
+// Only the driver's text is searched for the link's own secrets: the rest is
+// built here from the link's fields, and a short password must not mask a path.
 void DataConnection::Impl::Fail(const std::string& what, const QString& driverText) const {
-    throw DataLinkError(RedactSecrets(what + ": " + driverText.toStdString(), secrets_));
+    throw DataLinkError(what + ": " + RedactSecrets(driverText.toStdString(), secrets_));
 }
 
 bool DataConnection::Impl::Connect(const std::string& appDir) {
@@ -32,11 +35,12 @@ bool DataConnection::Impl::Connect(const std::string& appDir) {
     DataLink link;
     try {
         link = ReadDataLinkFile(appDir + "main.udl");
-    } catch (const DataLinkFileError& error) {
-        throw DataLinkError(error.what());
+        secrets_ = SecretsOf(link);
+        AddSourceDatabase(link, appDir, connectionName_);
+    } catch (const std::runtime_error& error) {
+        // A value that swallowed a password (Provider="x;Password=y") may be named here.
+        throw DataLinkError(RedactSecrets(error.what()));
     }
-    secrets_ = SecretsOf(link);
-    AddSourceDatabase(link, appDir, connectionName_);
     QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
     if (!database.open()) Fail("資料來源無法開啟", database.lastError().text());
     const QString probeError = ProbeSource(connectionName_);

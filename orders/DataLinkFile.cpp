@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
+#include "platform/ReadRegularFile.h"
 #include "platform/ReplaceFile.h"
 #include "platform/TextCase.h"
 
@@ -107,46 +108,57 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-// Splits "Key=Value;Key='Value';..." with values in double or single quotes,
-// a doubled quote inside standing for one.
-std::vector<std::pair<std::string, std::string>> SplitInitString(const std::string& text) {
+struct InitString {
     std::vector<std::pair<std::string, std::string>> pairs;
+    // The key whose quoted value has no closing quote; the rest of the text
+    // is then its value, and may hold other keys' values.
+    std::optional<std::string> unclosedKey;
+};
+
+// Splits "Key=Value;Key='Value';..." with values in double or single quotes,
+// a doubled quote inside standing for one. One pass: every byte is looked at
+// a bounded number of times, however many ";" the text holds.
+InitString SplitInitString(const std::string& text) {
+    InitString split;
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto equals = text.find('=', i);
-        const auto semicolon = text.find(';', i);
-        if (equals == std::string::npos || (semicolon != std::string::npos && semicolon < equals)) {
-            i = semicolon == std::string::npos ? text.size() : semicolon + 1;
+        const std::size_t keyBegin = i;
+        while (i < text.size() && text[i] != '=' && text[i] != ';') ++i;
+        if (i == text.size() || text[i] == ';') {
+            ++i;  // a part without "=" carries nothing
             continue;
         }
-        std::string key = Trim(text.substr(i, equals - i));
-        std::size_t j = equals + 1;
-        while (j < text.size() && text[j] == ' ') ++j;
+        std::string key = Trim(text.substr(keyBegin, i - keyBegin));
+        ++i;
+        while (i < text.size() && text[i] == ' ') ++i;
         std::string value;
-        if (j < text.size() && (text[j] == '"' || text[j] == '\'')) {
-            const char quote = text[j++];
-            while (j < text.size()) {
-                if (text[j] == quote) {
-                    if (j + 1 < text.size() && text[j + 1] == quote) {
+        if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
+            const char quote = text[i++];
+            bool closed = false;
+            while (i < text.size()) {
+                if (text[i] == quote) {
+                    if (i + 1 < text.size() && text[i + 1] == quote) {
                         value += quote;
-                        j += 2;
+                        i += 2;
                         continue;
                     }
-                    ++j;
+                    ++i;
+                    closed = true;
                     break;
                 }
-                value += text[j++];
+                value += text[i++];
             }
-            const auto end = text.find(';', j);
-            i = end == std::string::npos ? text.size() : end + 1;
+            if (!closed && !split.unclosedKey) split.unclosedKey = key;
+            while (i < text.size() && text[i] != ';') ++i;
         } else {
-            const auto end = text.find(';', j);
-            value = Trim(text.substr(j, end == std::string::npos ? std::string::npos : end - j));
-            i = end == std::string::npos ? text.size() : end + 1;
+            const std::size_t valueBegin = i;
+            while (i < text.size() && text[i] != ';') ++i;
+            value = Trim(text.substr(valueBegin, i - valueBegin));
         }
-        if (!key.empty()) pairs.emplace_back(std::move(key), std::move(value));
+        ++i;
+        if (!key.empty()) split.pairs.emplace_back(std::move(key), std::move(value));
     }
-    return pairs;
+    return split;
 }
 
 std::string QuoteValue(const std::string& value) {
@@ -162,7 +174,7 @@ std::string QuoteValue(const std::string& value) {
 
 // The value of key inside an ODBC connection string such as "DSN=x;PWD=y".
 std::string OdbcValue(const std::string& connection, const std::string& key) {
-    for (const auto& [name, value] : SplitInitString(connection)) {
+    for (const auto& [name, value] : SplitInitString(connection).pairs) {
         if (EqualIgnoringAsciiCase(name, key)) return value;
     }
     return {};
@@ -191,7 +203,13 @@ DataLink ParseDataLinkText(const std::string& utf8, const std::string& pathForEr
         {"Password", &DataLink::Password},
         {"Initial Catalog", &DataLink::InitialCatalog},
     };
-    for (auto& [key, value] : SplitInitString(*line)) {
+    InitString init = SplitInitString(*line);
+    if (init.unclosedKey) {
+        // Named by its key alone: the value ran on over the rest of the line.
+        throw DataLinkFileError("資料連結檔的連線字串有誤, " + *init.unclosedKey +
+                                " 的值少了結尾的引號: " + pathForErrors);
+    }
+    for (auto& [key, value] : init.pairs) {
         const auto field = std::find_if(std::begin(known), std::end(known), [&](const auto& entry) {
             return EqualIgnoringAsciiCase(key, entry.first);
         });
@@ -205,9 +223,20 @@ DataLink ParseDataLinkText(const std::string& utf8, const std::string& pathForEr
 }
 
 DataLink ReadDataLinkFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw DataLinkFileError("找不到資料連結檔: " + path);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const FileContents file = ReadRegularFile(path, kMaxDataLinkFileBytes);
+    switch (file.fault) {
+        case FileFault::None:
+            break;
+        case FileFault::Missing:
+            throw DataLinkFileError("找不到資料連結檔: " + path);
+        case FileFault::NotRegularFile:
+            throw DataLinkFileError("資料連結檔不是一般檔案: " + path);
+        case FileFault::TooLarge:
+            throw DataLinkFileError("資料連結檔太大 (超過 1 MB): " + path);
+        case FileFault::Unreadable:
+            throw DataLinkFileError("無法讀取資料連結檔: " + path + " (" + file.reason + ")");
+    }
+    const std::string& bytes = file.bytes;
     if (bytes.empty()) throw DataLinkFileError("資料連結檔是空的: " + path);
     if (StartsWith(bytes, "\xFF\xFE")) return ParseDataLinkText(Utf16LeToUtf8(bytes, 2), path);
     if (StartsWith(bytes, "\xEF\xBB\xBF")) return ParseDataLinkText(bytes.substr(3), path);
@@ -243,13 +272,4 @@ std::vector<std::string> SecretsOf(const DataLink& link) {
         if (!secret.empty()) secrets.push_back(secret);
     }
     return secrets;
-}
-
-std::string RedactSecrets(std::string text, const std::vector<std::string>& secrets) {
-    for (const std::string& secret : secrets) {
-        for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3)) {
-            text.replace(at, secret.size(), "***");
-        }
-    }
-    return text;
 }

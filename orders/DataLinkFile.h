@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -18,15 +19,19 @@ struct DataLink {
     std::vector<std::pair<std::string, std::string>> OtherProperties;
 };
 
-// what() is UTF-8, names the file and the fault, and never holds a value of the file.
+// what() is UTF-8, names the file, the fault and at most a key, never a value of the file.
 class DataLinkFileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
+// A data link file holds one line that matters; anything larger is not one.
+inline constexpr std::size_t kMaxDataLinkFileBytes = 1024 * 1024;
+
 // Reads a file written by the Windows editor (UTF-16LE with a byte-order mark)
 // or a plain UTF-8 one. Throws DataLinkFileError when the file is missing,
-// empty or not a data link file.
+// not a regular file, larger than kMaxDataLinkFileBytes, empty or not a data
+// link file, or when a quoted value lacks its closing quote.
 DataLink ReadDataLinkFile(const std::string& path);
 // Writes UTF-16LE with a byte-order mark through a temporary file renamed over
 // path, so a reader never sees half a file. Throws DataLinkFileError.
@@ -37,6 +42,5 @@ DataLink ParseDataLinkText(const std::string& utf8, const std::string& pathForEr
 std::string FormatDataLinkText(const DataLink& link);
 
 // The secrets a data link carries (its password, and a password inside the
-// Extended Properties' ODBC string); every error text passes through RedactSecrets.
+// Extended Properties' ODBC string), for RedactSecrets over a driver's text.
 std::vector<std::string> SecretsOf(const DataLink& link);
-std::string RedactSecrets(std::string text, const std::vector<std::string>& secrets);

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "orders/DataConnection.h"
+#include "orders/LoadSql.h"
 
 namespace {
 
@@ -80,11 +81,18 @@ QString ProbeSource(const QString& connectionName) {
 
 QString WithSourceQuotes(const QString& statement, const QString& connectionName) {
     const QSqlDatabase database = QSqlDatabase::database(connectionName, false);
-    if (database.driverName() != QStringLiteral("QODBC")) return statement;
+    // Only the quote characters are taken from the driver: its escapeIdentifier
+    // leaves a name that begins or ends with a quote unquoted and splits at dots.
     const QString quoted =
-        database.driver()->escapeIdentifier(QStringLiteral("a b"), QSqlDriver::FieldName);
+        database.driver()->escapeIdentifier(QStringLiteral("a b"), QSqlDriver::TableName);
     if (quoted.size() < 2 || quoted.front() == QLatin1Char('[')) return statement;
-    QString rewritten = statement;
-    rewritten.replace(QLatin1Char('['), quoted.front()).replace(QLatin1Char(']'), quoted.back());
-    return rewritten;
+    const char open = quoted.front().toLatin1();
+    const char close = quoted.back().toLatin1();
+    // A source without identifier quotes (ODBC reports a blank) is left as it is.
+    if (open <= ' ' || close <= ' ' || open > '~' || close > '~') return statement;
+    // SQLite reads brackets itself, and a missing sort column in double quotes
+    // would pass as a text there instead of being reported.
+    const bool readsBrackets = database.driverName() == QStringLiteral("QSQLITE");
+    return QString::fromStdString(
+        RequoteBracketedNames(statement.toStdString(), open, close, readsBrackets));
 }

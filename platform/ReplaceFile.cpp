@@ -1,14 +1,30 @@
 #include "platform/ReplaceFile.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace {
+
+// An installed program's folder is not writable by its operators; its settings
+// file there is a link into a folder that is. Renaming over the link would fail
+// or replace the link, so the file it points to is replaced instead.
+std::string FileBehindLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path file = path;
+    std::error_code error;
+    // A bound, as the system has one, against links that point at each other.
+    for (int depth = 0; depth < 40 && fs::is_symlink(file, error); ++depth) {
+        const fs::path target = fs::read_symlink(file, error);
+        if (error) break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file.string();
+}
 
 // The mode the new file gets: the old file's, or what the umask allows.
 mode_t ModeFor(const std::string& path) {
@@ -31,24 +47,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The file a path stands for after its symbolic links, also when the last
-// link points at nothing yet: the rename must replace the file the link names,
-// not the link.
-std::string FinalTarget(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-        if (length < 0 || static_cast<std::size_t>(length) >= sizeof target) return path;
-        const std::string link(target, static_cast<std::size_t>(length));
-        const std::size_t slash = path.rfind('/');
-        path = link.front() == '/' || slash == std::string::npos ? link
-                                                                 : path.substr(0, slash + 1) + link;
-    }
-    return path;
-}
-
 // For a file in a folder that takes no new files (a system-wide install):
 // the file itself is rewritten. Never creates the file.
 std::optional<std::string> RewriteInPlace(const std::string& path, std::string_view bytes) {
@@ -66,18 +64,19 @@ std::optional<std::string> RewriteInPlace(const std::string& path, std::string_v
 
 }  // namespace
 
-std::optional<std::string> ReplaceFileContents(const std::string& path, std::string_view bytes) {
-    const std::string target = FinalTarget(path);
-    const mode_t mode = ModeFor(target);
-    std::string temporary = target + ".XXXXXX";
+std::optional<std::string> ReplaceFileContents(const std::string& linkOrFile,
+                                               std::string_view bytes) {
+    const std::string path = FileBehindLinks(linkOrFile);
+    const mode_t mode = ModeFor(path);
+    std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         const int error = errno;
         // Only a folder closed to this user; a full or read-only disk would
         // leave a half-rewritten file.
         struct stat info {};
-        if ((error == EACCES || error == EPERM) && ::stat(target.c_str(), &info) == 0 &&
-            S_ISREG(info.st_mode) && !RewriteInPlace(target, bytes)) {
+        if ((error == EACCES || error == EPERM) && ::stat(path.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode) && !RewriteInPlace(path, bytes)) {
             return std::nullopt;
         }
         return "cannot create a file beside it: " + std::string(std::strerror(error));
@@ -87,7 +86,7 @@ std::optional<std::string> ReplaceFileContents(const std::string& path, std::str
         failure = std::strerror(errno);
     }
     if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
-    if (failure.empty() && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (failure.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
         failure = std::strerror(errno);
     }
     if (failure.empty()) return std::nullopt;

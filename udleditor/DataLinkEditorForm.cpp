@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "orders/DataConnection.h"
+#include "platform/Redaction.h"
 
 namespace {
 
@@ -64,8 +65,11 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& capti
 
 }  // namespace
 
+QString ErrorText(const std::exception& error) {
+    return QString::fromStdString(RedactSecrets(error.what()));
+}
+
 ConnectionTestResult TestDataLink(const DataLink& link, const std::string& linkFolder) {
-    const std::vector<std::string> secrets = SecretsOf(link);
     ConnectionTestResult result;
     try {
         QTemporaryDir scratch;
@@ -88,8 +92,9 @@ ConnectionTestResult TestDataLink(const DataLink& link, const std::string& linkF
                 : QStringLiteral("連線失敗");
     } catch (const std::exception& error) {
         result.connected = false;
-        result.text = QStringLiteral("連線失敗: ") +
-                      QString::fromStdString(RedactSecrets(error.what(), secrets));
+        // The connection has already searched the driver's text for the
+        // link's secrets; searching the whole text again would mask paths.
+        result.text = QStringLiteral("連線失敗: ") + ErrorText(error);
     }
     return result;
 }
@@ -155,7 +160,7 @@ void TDataLinkEditorFRM::LoadFile() {
     try {
         ShowLink(ReadDataLinkFile(path_.toStdString()));
     } catch (const std::exception& error) {
-        StatusSTS->setText(QString::fromStdString(error.what()));
+        StatusSTS->setText(ErrorText(error));
     }
 }
 
@@ -204,7 +209,7 @@ void TDataLinkEditorFRM::SaveBTNClick() {
     try {
         WriteDataLinkFile(path_.toStdString(), FieldsToDataLink());
     } catch (const std::exception& error) {
-        StatusSTS->setText(QString::fromStdString(error.what()));
+        StatusSTS->setText(ErrorText(error));
         return;
     }
     accept();

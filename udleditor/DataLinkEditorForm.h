@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@ struct ConnectionTestResult {
     bool connected = false;
     QString text;
 };
+
+// What the editor shows of an error: passwords masked, nothing else touched.
+QString ErrorText(const std::exception& error);
 
 // Tries the source that link describes without touching the file on disk:
 // the link goes to a temporary main.udl, with a relative database path made

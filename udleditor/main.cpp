@@ -8,9 +8,17 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/ProgramOptions.h"
 #include "udleditor/DataLinkEditorForm.h"
 
 namespace {
+
+constexpr std::string_view kUsage =
+    "usage: DataLinkEditor <main.udl>           edit the data link file in a window\n"
+    "       DataLinkEditor --check <main.udl>   try its connection and print the outcome\n"
+    "  --help      this text\n"
+    "  --version   name and version\n"
+    "Exit status of --check: 0 connected, 1 not connected; 2 unusable arguments.\n";
 
 int CheckConnection(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -21,7 +29,7 @@ int CheckConnection(int argc, char** argv) {
         std::puts(result.text.toUtf8().constData());
         return result.connected ? 0 : 1;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fprintf(stderr, "%s\n", ErrorText(error).toUtf8().constData());
         return 1;
     }
 }
@@ -29,10 +37,14 @@ int CheckConnection(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = AnswerHelpOrVersion(argc, argv, "DataLinkEditor", kUsage)) {
+        return *status;
+    }
+    if (const auto status = RejectUnknownOption(argc, argv, kUsage, {"--check"})) return *status;
     if (argc == 3 && std::strcmp(argv[1], "--check") == 0) return CheckConnection(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: DataLinkEditor <main.udl> | --check <main.udl>\n");
-        return 2;
+        std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+        return kUnusableArguments;
     }
     QApplication app(argc, argv);
     TDataLinkEditorFRM editor(QCoreApplication::arguments().at(1));

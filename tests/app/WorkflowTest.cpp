@@ -28,8 +28,12 @@ struct DeliveryLine {
 };
 
 // 26 columns; the load reads them by position, so only the two sort columns
-// carry their real names.
-void WriteDatabase(const std::string& path, const QList<DeliveryLine>& lines) {
+// carry their real names. Any table name will do: SQLite's quotes hold it.
+void WriteDatabase(const std::string& path, const QList<DeliveryLine>& lines,
+                   const std::string& tableName = kTableName) {
+    QString table = QString::fromStdString(tableName);
+    table = QLatin1Char('"') + table.replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
+            QLatin1Char('"');
     {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
@@ -40,8 +44,7 @@ void WriteDatabase(const std::string& path, const QList<DeliveryLine>& lines) {
         columns[3] = QStringLiteral("品號");
         columns[11] = QStringLiteral("廠商代碼");
         QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("create table %1 (%2)")
-                               .arg(QString::fromStdString(kTableName), columns.join(u','))));
+        QVERIFY(query.exec(QStringLiteral("create table %1 (%2)").arg(table, columns.join(u','))));
         for (const DeliveryLine& line : lines) {
             QStringList values(26, QString());
             values[3] = line.part;
@@ -53,8 +56,7 @@ void WriteDatabase(const std::string& path, const QList<DeliveryLine>& lines) {
             values[14] = QStringLiteral("1");
             values[15] = QStringLiteral("1");
             query.prepare(QStringLiteral("insert into %1 values (%2)")
-                              .arg(QString::fromStdString(kTableName),
-                                   QStringList(26, QStringLiteral("?")).join(u',')));
+                              .arg(table, QStringList(26, QStringLiteral("?")).join(u',')));
             for (const QString& value : values) query.addBindValue(value);
             QVERIFY(query.exec());
         }
@@ -69,7 +71,9 @@ struct ProgramFolder {
     TempFolder root;
     std::string program;
 
-    explicit ProgramFolder(const std::string& tableName) {
+    explicit ProgramFolder(
+        const std::string& tableName,
+        const std::string& initString = "Provider=SQLite;Data Source=orders.sqlite") {
         program = root.Path() + "LabelPrint";
         std::filesystem::copy_file(LABELPRINT_PATH, program);
         WriteFileBytes(
@@ -78,8 +82,8 @@ struct ProgramFolder {
             "{ pwd; for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done; } > engine.txt\n");
         std::filesystem::permissions(root.Path() + "MPRINT.EXE", std::filesystem::perms::owner_all);
         WriteFileBytes(root.Path() + "main.udl",
-                       "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
-                       "Provider=SQLite;Data Source=orders.sqlite\r\n");
+                       "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n" +
+                           initString + "\r\n");
         WriteFileBytes(root.Path() + "LabelPrint.INI",
                        cp950::FromUtf8("[SETUP]\r\nTitle=出貨標籤\r\nTableName=" + tableName +
                                        "\r\nSPrinter=標籤機 1\r\nSFormat=/formats/小.fmt\r\n"
@@ -110,6 +114,12 @@ const std::string kExpectedDataFile = cp950::FromUtf8(
     "P2;電容\t10\\uF;100;2024052001;;2;P2V12024052001;V1\r\n"
     "P2;電容\t10\\uF;50;2024052001;;1;P2V12024052001;V1\r\n"
     "FEED ONE SPACE LABEL;;;;;1;;\r\n");
+
+const QStringList kDayListed = {
+    QStringLiteral("   1\t1\tV1\tP1\t電阻 1K\t30\t2024051501\t25\t1\t1\t\t\t\t\t\t\t\t\t\t"),
+    QStringLiteral("   2\t1\tV1\tP1\t電阻 1K\t20\t2024051501\t25\t1\t1\t\t\t\t\t\t\t\t\t\t"),
+    QStringLiteral(
+        "   3\t1\tV1\tP2\t電容\\t10\\\\uF\t250\t2024052001\t100\t1\t1\t\t\t\t\t\t\t\t\t\t")};
 
 QStringList Lines(const QByteArray& utf8) {
     QStringList lines = QString::fromUtf8(utf8).split(u'\n');
@@ -152,17 +162,66 @@ class WorkflowTest : public QObject {
         std::unique_ptr<QProcess> run(folder.Run({QStringLiteral("--list")}, work.Path()));
 
         QCOMPARE(run->exitCode(), 0);
-        QCOMPARE(
-            WithoutTimes(Lines(run->readAllStandardOutput())),
-            QStringList({QStringLiteral("<time> 資料載入中..."),
-                         QStringLiteral("<time> 資料載入完成!"),
-                         QStringLiteral("   1\t1\tV1\tP1\t電阻 1K\t30\t2024051501\t25\t1\t1"
-                                        "\t\t\t\t\t\t\t\t\t\t"),
-                         QStringLiteral("   2\t1\tV1\tP1\t電阻 1K\t20\t2024051501\t25\t1\t1"
-                                        "\t\t\t\t\t\t\t\t\t\t"),
-                         QStringLiteral("   3\t1\tV1\tP2\t電容\\t10\\\\uF\t250\t2024052001\t100"
-                                        "\t1\t1\t\t\t\t\t\t\t\t\t\t")}));
+        QCOMPARE(WithoutTimes(Lines(run->readAllStandardOutput())),
+                 QStringList({QStringLiteral("<time> 資料載入中..."),
+                              QStringLiteral("<time> 資料載入完成!")}) +
+                     kDayListed);
         QVERIFY(!std::filesystem::exists(work.Path() + "DATA.TXT"));
+    }
+
+    void listReadsExactlyTheNamedTable_data() {
+        QTest::addColumn<QString>("tableName");
+        QTest::newRow("blank and quotes") << QStringLiteral("出貨 \"明細\" O'Neil");
+        QTest::newRow("brackets and semicolon") << QStringLiteral("[a]]; b");
+        QTest::newRow("union with another table") << QStringLiteral(
+            "t union select 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,"
+            "20,21,22,23,24,25,26 from secret_tbl --");
+    }
+
+    void listReadsExactlyTheNamedTable() {
+        QFETCH(QString, tableName);
+        ProgramFolder folder(tableName.toStdString());
+        const std::string database = folder.root.Path() + "orders.sqlite";
+        WriteDatabase(database, kDay, tableName.toStdString());
+        WriteDatabase(database, {}, "t");
+        WriteDatabase(database, {kDay.front()}, "secret_tbl");
+        TempFolder work;
+        std::unique_ptr<QProcess> run(folder.Run({QStringLiteral("--list")}, work.Path()));
+
+        QCOMPARE(run->exitCode(), 0);
+        QCOMPARE(Lines(run->readAllStandardOutput()).mid(2), kDayListed);
+    }
+
+    void listKeepsPasswordsOutOfItsErrors_data() {
+        QTest::addColumn<QString>("initString");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("quote left open") << QStringLiteral("Provider=\"Foo;Password=S3CRET")
+                                         << QStringLiteral("Provider 的值少了結尾的引號");
+        QTest::newRow("provider holding a password")
+            << QStringLiteral("Provider=\"Foo;Password=S3CRET\"")
+            << QStringLiteral("不支援資料連結檔指定的提供者: Foo;Password=***");
+        QTest::newRow("database path holding a password")
+            << QStringLiteral("Provider=SQLite;Data Source=\"gone;PWD=S3CRET\"")
+            << QStringLiteral("gone;PWD=***");
+        QTest::newRow("short password leaves the path whole")
+            << QStringLiteral("Provider=SQLite;Password=gone;Data Source=gone.sqlite")
+            << QStringLiteral("gone.sqlite");
+    }
+
+    void listKeepsPasswordsOutOfItsErrors() {
+        QFETCH(QString, initString);
+        QFETCH(QString, said);
+        ProgramFolder folder(kTableName, initString.toStdString());
+        WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);
+        TempFolder work;
+        std::unique_ptr<QProcess> run(folder.Run({QStringLiteral("--list")}, work.Path()));
+
+        QCOMPARE(run->exitCode(), 1);
+        const QString errors =
+            QString::fromUtf8(run->readAllStandardOutput() + run->readAllStandardError());
+        QVERIFY2(errors.contains(said), qPrintable(errors));
+        QVERIFY2(!errors.contains(QStringLiteral("S3CRET")), qPrintable(errors));
+        QVERIFY2(!errors.contains(QStringLiteral("***.sqlite")), qPrintable(errors));
     }
 
     void batchStopsWhereTheWindowWouldAsk_data() {

@@ -148,6 +148,8 @@ class DamagedInput(Folder):
         ("unknown_printer", None, [GOOD], "NoSuchQueue", 2, ["unknown printer \"NoSuchQueue\""], None),
         # PDF is a queue name like any other, not the engine's own output.
         ("pdf_is_a_queue_name", None, [GOOD], "PDF", 2, ["unknown printer \"PDF\""], None),
+        ("printer_name_holding_a_password", None, [GOOD], "Provider=\"Foo;Password=S3CRET", 2,
+         ["unknown printer \"Provider=\"Foo;Password=***"], None),
     ]
 
     def test_cases(self):
@@ -169,6 +171,7 @@ class DamagedInput(Folder):
                 for text in log_texts:
                     self.assertIn(text, log)
                     self.assertIn(text, stderr)
+                self.assertNotIn("S3CRET", log + stderr)
                 pdf = os.path.join(folder, "labels.pdf")
                 if pages is None:
                     self.assertFalse(os.path.exists(pdf))

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 
 #include "orders/DataLinkFile.h"
 
@@ -19,6 +19,11 @@ std::string Utf16File(const std::string& ascii) {
         bytes += '\0';
     }
     return bytes;
+}
+
+std::string Padded(std::string text, std::size_t size) {
+    text.resize(size, '\n');
+    return text;
 }
 
 class DataLinkFileTest : public ::testing::Test {
@@ -70,9 +75,16 @@ TEST_F(DataLinkFileTest, ReadsEveryFieldOfBothEncodings) {
         {"single_quotes_and_doubled_quotes",
          "[oledb]\n; c\nProvider='SQLite';Data Source='a;b.sqlite';Mode=\"say \"\"hi\"\"\";X=1\n",
          DataLink{"SQLite", "a;b.sqlite", "", "", "", "", {{"Mode", "say \"hi\""}, {"X", "1"}}}},
+        {"exactly_one_megabyte", Padded("[oledb]\n; c\nProvider=SQLite\n", kMaxDataLinkFileBytes),
+         DataLink{"SQLite", "", "", "", "", "", {}}},
+        // Read in one pass; a search ahead from every ";" took seconds here.
+        {"a_million_semicolons",
+         "[oledb]\n; c\nProvider=SQLite" + std::string(1000000, ';') + "Data Source=a=b\n",
+         DataLink{"SQLite", "a=b", "", "", "", "", {}}},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_LE(c.bytes.size(), kMaxDataLinkFileBytes);
         const DataLink link = ReadDataLinkFile(Write(c.bytes));
         EXPECT_EQ(link.Provider, c.expected.Provider);
         EXPECT_EQ(link.DataSource, c.expected.DataSource);
@@ -85,26 +97,56 @@ TEST_F(DataLinkFileTest, ReadsEveryFieldOfBothEncodings) {
 }
 
 TEST_F(DataLinkFileTest, FaultsNameTheirKindAndNeverThePassword) {
+    enum class Kind { Missing, Bytes, Folder, Fifo, Device };
     struct Case {
         const char* name;
-        std::optional<std::string> bytes;  // none: no file at all
+        Kind kind;
+        std::string bytes;
         std::string expectedFragment;
     };
     const std::string garbage16 = Utf16File("Provider=SQLite;Password=s3cret\r\n");
+    const std::string head = "[oledb]\r\n; comment\r\n";
     const Case cases[] = {
-        {"missing", std::nullopt, "找不到資料連結檔"},
-        {"empty", "", "資料連結檔是空的"},
-        {"utf16_bom_only", "\xFF\xFE", "資料連結檔是空的"},
-        {"utf16_without_header", garbage16, "不是資料連結檔"},
-        {"utf8_without_header", "Provider=SQLite;Password=s3cret\n", "不是資料連結檔"},
-        {"binary", std::string("\x89PNG\r\n\x1A\n\0Password=s3cret", 24), "不是資料連結檔"},
-        {"header_only", "[oledb]\r\n; Password=s3cret\r\n", "沒有連線字串"},
+        {"missing", Kind::Missing, "", "找不到資料連結檔"},
+        {"empty", Kind::Bytes, "", "資料連結檔是空的"},
+        {"utf16_bom_only", Kind::Bytes, "\xFF\xFE", "資料連結檔是空的"},
+        {"utf16_without_header", Kind::Bytes, garbage16, "不是資料連結檔"},
+        {"utf8_without_header", Kind::Bytes, "Provider=SQLite;Password=s3cret\n", "不是資料連結檔"},
+        {"binary", Kind::Bytes, std::string("\x89PNG\r\n\x1A\n\0Password=s3cret", 24),
+         "不是資料連結檔"},
+        {"header_only", Kind::Bytes, "[oledb]\r\n; Password=s3cret\r\n", "沒有連線字串"},
+        {"quote_left_open_swallows_the_password", Kind::Bytes,
+         head + "Provider=\"Foo;Password=s3cret\r\n", "Provider 的值少了結尾的引號"},
+        {"password_quote_left_open", Kind::Bytes,
+         head + "Provider=SQLite;Password='s3cret;Data Source=a.sqlite\r\n",
+         "Password 的值少了結尾的引號"},
+        {"folder", Kind::Folder, "", "資料連結檔不是一般檔案"},
+        {"fifo", Kind::Fifo, "", "資料連結檔不是一般檔案"},
+        {"endless_device", Kind::Device, "", "資料連結檔不是一般檔案"},
+        {"over_one_megabyte", Kind::Bytes,
+         head + "Provider=SQLite;Password=s3cret\r\n" + std::string(kMaxDataLinkFileBytes, '\n'),
+         "資料連結檔太大 (超過 1 MB)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = (folder_ / "main.udl").string();
-        fs::remove(path);
-        if (c.bytes) Write(*c.bytes);
+        std::string path = (folder_ / "main.udl").string();
+        fs::remove_all(path);
+        switch (c.kind) {
+            case Kind::Missing:
+                break;
+            case Kind::Bytes:
+                Write(c.bytes);
+                break;
+            case Kind::Folder:
+                fs::create_directory(path);
+                break;
+            case Kind::Fifo:
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                break;
+            case Kind::Device:
+                path = "/dev/zero";
+                break;
+        }
         try {
             ReadDataLinkFile(path);
             ADD_FAILURE() << "no error";
@@ -150,10 +192,9 @@ TEST_F(DataLinkFileTest, WriteIntoMissingFolderFailsAndLeavesNothing) {
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST(DataLinkSecrets, RedactsPasswordAndOdbcPassword) {
+TEST(DataLinkSecrets, AreThePasswordAndTheOdbcPassword) {
     const DataLink link{"MSDASQL", "", "DSN=x;PWD=odbcpw", "ann", "udlpw", "", {}};
-    EXPECT_EQ(RedactSecrets("login udlpw / odbcpw failed for ann", SecretsOf(link)),
-              "login *** / *** failed for ann");
+    EXPECT_EQ(SecretsOf(link), (std::vector<std::string>{"udlpw", "odbcpw"}));
 }
 
 }  // namespace

@@ -265,6 +265,68 @@ TEST_F(LoadOrdersTest, MatchesListedNamesWithoutRegardToCaseAndBracketsWorksheet
     EXPECT_EQ(rows_.Count(), 2u);
 }
 
+TEST_F(LoadOrdersTest, AnyListedNameLoadsExactlyThatTable) {
+    // One record whose part number names its table.
+    auto createTable = [&](const std::string& name, const std::string& marker) {
+        QVariantList record = Records(1, 17, 2).front();
+        record[0] = QString::fromStdString(marker);
+        source_.CreateTable(QString::fromStdString(name), OtherColumns(17), {record});
+    };
+    createTable("t", "t");
+    createTable("secret", "secret");
+    const std::pair<const char*, std::string> cases[] = {
+        {"blank", "My Orders"},
+        {"chinese_with_blank", "出貨 明細"},
+        {"quotes", "O'Neil \"x\""},
+        {"bracket_inside", "a]b"},
+        {"brackets_around", "[Orders]"},
+        {"semicolon", "t; drop table t"},
+        {"union", "t union select * from secret --"},
+        {"leading_digit", "2024"},
+    };
+    for (const auto& [name, tableName] : cases) {
+        SCOPED_TRACE(name);
+        createTable(tableName, name);
+        host_ = RecordingHost();
+        Load(tableName, true);
+
+        EXPECT_EQ(host_.log, (std::vector<std::string>{kLoading, kLoaded}));
+        ASSERT_EQ(rows_.Count(), 1u);
+        EXPECT_EQ(rows_.Row(0).SubItems[PartNo], name);
+    }
+}
+
+// Through ODBC the statement's bracketed names reach the driver in the quotes
+// that it reports for itself (here SQLite's ODBC driver, which quotes with ").
+TEST_F(LoadOrdersTest, OdbcSourceGetsEveryNameInItsOwnQuotes) {
+    WriteDataLinkFile(source_.AppDir() + "main.udl",
+                      DataLink{"MSDASQL.1",
+                               "",
+                               "Driver=SQLite3;Database=" + source_.DatabasePath().toStdString(),
+                               "",
+                               "",
+                               "",
+                               {}});
+    const std::pair<const char*, std::string> cases[] = {
+        {"plain", "Orders"},
+        {"blank_and_quotes", "My \"big\" Orders"},
+        {"bracket_inside", "a]b"},
+        {"union", "Orders union select * from Orders --"},
+    };
+    for (const auto& [name, tableName] : cases) {
+        SCOPED_TRACE(name);
+        QVariantList record = Records(1, 16, 6).front();
+        record[3] = QString::fromLatin1(name);
+        source_.CreateTable(QString::fromStdString(tableName), StandardColumns(16), {record});
+        host_ = RecordingHost();
+        Load(tableName, false);
+
+        EXPECT_EQ(host_.log, (std::vector<std::string>{kLoading, kLoaded}));
+        ASSERT_EQ(rows_.Count(), 1u);
+        EXPECT_EQ(rows_.Row(0).SubItems[PartNo], name);
+    }
+}
+
 TEST_F(LoadOrdersTest, UnusableTableNameAsksForSetupAndTouchesNothing) {
     source_.CreateTable(QStringLiteral("Orders"), StandardColumns(16), Records(1, 16, 6));
     const std::pair<const char*, std::string> cases[] = {
@@ -320,6 +382,15 @@ TEST_F(LoadOrdersTest, ConnectFaultsEndTheLoadWithoutThePassword) {
          "找不到資料庫檔案: " + source_.AppDir() + "gone.sqlite"},
         {"not_a_database", udlHead + "Provider=SQLite;Password=s3cret;Data Source=main.udl",
          "資料來源無法讀取"},
+        {"quote_left_open_swallows_the_password", udlHead + "Provider=\"Foo;Password=s3cret\r\n",
+         "Provider 的值少了結尾的引號"},
+        {"provider_holding_a_password", udlHead + "Provider=\"Foo;Password=s3cret\"",
+         "不支援資料連結檔指定的提供者: Foo;Password=***"},
+        {"source_holding_a_password", udlHead + "Provider=SQLite;Data Source=\"gone;PWD=s3cret\"",
+         "找不到資料庫檔案: " + source_.AppDir() + "gone;PWD=***"},
+        {"short_password_leaves_the_path_whole",
+         udlHead + "Provider=SQLite;Password=gone;Data Source=gone.sqlite",
+         "找不到資料庫檔案: " + source_.AppDir() + "gone.sqlite"},
         {"odbc_unknown_dsn",
          udlHead + "Provider=MSDASQL.1;Password=s3cret;User ID=ann;"
                    "Extended Properties=\"DSN=no_such_dsn;UID=ann;PWD=s3cret\"",

@@ -26,18 +26,21 @@ class OrderSource {
     QString DatabasePath() const { return folder_.filePath(QStringLiteral("orders.sqlite")); }
 
     // Columns without declared types, so every value keeps the type it is given.
-    void CreateTable(const QString& name, const QStringList& columns,
+    // Any name will do: it is quoted here as SQLite quotes names.
+    void CreateTable(QString name, const QStringList& columns,
                      const std::vector<QVariantList>& records) {
+        name = QLatin1Char('"') + name.replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
+               QLatin1Char('"');
         WithDatabase([&](QSqlDatabase& database) {
             QSqlQuery query(database);
-            Require(query, query.exec(QStringLiteral("create table [%1] ([%2])")
+            Require(query, query.exec(QStringLiteral("create table %1 ([%2])")
                                           .arg(name, columns.join(QStringLiteral("], [")))));
             database.transaction();
             const QString placeholders =
                 QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
             Require(query,
                     query.prepare(
-                        QStringLiteral("insert into [%1] values (%2)").arg(name, placeholders)));
+                        QStringLiteral("insert into %1 values (%2)").arg(name, placeholders)));
             for (const QVariantList& record : records) {
                 for (int i = 0; i < record.size(); ++i) query.bindValue(i, record[i]);
                 Require(query, query.exec());

@@ -23,6 +23,26 @@ TEST(ReplaceFileContents, ReplacesWholeAndKeepsAPrivateFilePrivate) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
 
+// An installed program's settings file is a link into a folder its operators
+// may write to; the link must survive a save, also before the file exists.
+TEST(ReplaceFileContents, ReplacesTheFileBehindALinkAndKeepsTheLink) {
+    TempFolder folder;
+    fs::create_directory(folder.Path() + "program");
+    fs::create_directory(folder.Path() + "settings");
+    const std::string link = folder.Path() + "program/LabelPrint.INI";
+    const std::string file = folder.Path() + "settings/LabelPrint.INI";
+    fs::create_symlink("../settings/LabelPrint.INI", link);
+
+    for (const char* bytes : {"[SETUP]\r\nTitle=A\r\n", "[SETUP]\r\nTitle=B\r\n"}) {
+        EXPECT_EQ(ReplaceFileContents(link, bytes), std::nullopt);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadFileBytes(file), bytes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() + "settings"),
+                                fs::directory_iterator()),
+                  1);
+    }
+}
+
 TEST(ReplaceFileContents, FailureSaysWhyAndLeavesNothingBehind) {
     TempFolder folder;
     const std::string path = folder.Path() + "LabelPrint.INI";

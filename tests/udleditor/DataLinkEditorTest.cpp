@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +92,8 @@ class DataLinkEditorTest : public QObject {
     void connectionTest();
     void checkCommandKeepsThePasswordOutOfItsOutput_data();
     void checkCommandKeepsThePasswordOutOfItsOutput();
+    void checkCommandSaysPlainlyWhatIsWrong_data();
+    void checkCommandSaysPlainlyWhatIsWrong();
 
   private:
     QStringList messages_;
@@ -217,6 +222,65 @@ void DataLinkEditorTest::checkCommandKeepsThePasswordOutOfItsOutput() {
     QCOMPARE(editor.exitCode(), exitCode);
     QVERIFY(!output.isEmpty());
     QVERIFY2(!output.contains(kPassword), output.constData());
+}
+
+void DataLinkEditorTest::checkCommandSaysPlainlyWhatIsWrong_data() {
+    QTest::addColumn<QString>("kind");  // "file", "folder", "fifo" or a path to take as it is
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("unsaid");
+    const QByteArray head("[oledb]\r\n; comment\r\n");
+    QTest::newRow("endless device")
+        << QStringLiteral("/dev/zero") << QByteArray()
+        << QStringLiteral("資料連結檔不是一般檔案: /dev/zero") << QString();
+    QTest::newRow("folder") << QStringLiteral("folder") << QByteArray()
+                            << QStringLiteral("資料連結檔不是一般檔案") << QString();
+    QTest::newRow("fifo") << QStringLiteral("fifo") << QByteArray()
+                          << QStringLiteral("資料連結檔不是一般檔案") << QString();
+    QTest::newRow("over one megabyte")
+        << QStringLiteral("file") << head + QByteArray(1024 * 1024, '\n')
+        << QStringLiteral("資料連結檔太大") << QString();
+    QTest::newRow("quote left open swallows the password")
+        << QStringLiteral("file") << head + "Provider=\"Foo;Password=S3CRET\r\n"
+        << QStringLiteral("Provider 的值少了結尾的引號") << QStringLiteral("S3CRET");
+    QTest::newRow("provider holding a password")
+        << QStringLiteral("file") << head + "Provider=\"Foo;Password=S3CRET\"\r\n"
+        << QStringLiteral("不支援資料連結檔指定的提供者: Foo;Password=***")
+        << QStringLiteral("S3CRET");
+    QTest::newRow("short password leaves the path whole")
+        << QStringLiteral("file")
+        << head + "Provider=SQLite;Password=gone;Data Source=/nonexistent/gone.sqlite\r\n"
+        << QStringLiteral("找不到資料庫檔案: /nonexistent/gone.sqlite") << QStringLiteral("***");
+}
+
+void DataLinkEditorTest::checkCommandSaysPlainlyWhatIsWrong() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    QFETCH(QString, unsaid);
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("main.udl"));
+    if (kind == QStringLiteral("file")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    } else if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == QStringLiteral("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        path = kind;
+    }
+
+    QProcess editor;
+    editor.start(QStringLiteral(DATA_LINK_EDITOR), {QStringLiteral("--check"), path});
+    QVERIFY2(editor.waitForFinished(60000), "the check did not end");
+    const QString output =
+        QString::fromUtf8(editor.readAllStandardOutput() + editor.readAllStandardError());
+
+    QCOMPARE(editor.exitCode(), 1);
+    QVERIFY2(output.contains(said), qPrintable(output));
+    if (!unsaid.isEmpty()) QVERIFY2(!output.contains(unsaid), qPrintable(output));
 }
 
 QTEST_MAIN(DataLinkEditorTest)
