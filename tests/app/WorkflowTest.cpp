@@ -356,6 +356,38 @@ class WorkflowTest : public QObject {
         QCOMPARE(std::filesystem::exists(work.Path() + "engine.txt"), printed);
     }
 
+    // The window asks; anything but Yes leaves DATA.TXT and the engine alone.
+    void windowAsksBeforeARunawayRun() {
+        ProgramFolder folder(kTableName);
+        WriteDatabase(
+            folder.root.Path() + "orders.sqlite",
+            {{QStringLiteral("V1"), QStringLiteral("P1"), QStringLiteral("電阻 1K"),
+              QStringLiteral("20000"), QStringLiteral("2024051501"), QStringLiteral("1")}});
+        TempFolder work;
+        WriteFileBytes(work.Path() + "DATA.TXT", "LAST JOB\r\n");
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(work.Path()));
+        ModalBoxCatcher boxes;
+        {
+            TMainFRM window(folder.program);
+            window.LoadBTN->click();
+            window.SLabelRBN->click();
+            window.PrintBTN->click();
+            QVERIFY(window.PrintBTN->isEnabled() && window.LoadBTN->isEnabled());
+            QVERIFY(!window.StopBTN->isEnabled());
+            QVERIFY(window.MsgMMO->toPlainText().endsWith(QStringLiteral("\n共 20001 張標籤")));
+        }
+        QDir::setCurrent(previous);
+        QCOMPARE(boxes.Boxes().size(), 1);
+        QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Question);
+        QCOMPARE(
+            boxes.Boxes()[0].text,
+            QStringLiteral("本次共 20001 張標籤, 超過上限 10000 張 (MaxLabels), 確定要列印嗎?"));
+        QCOMPARE(ReadFileBytes(work.Path() + "DATA.TXT"), std::string("LAST JOB\r\n"));
+        QTest::qWait(200);
+        QVERIFY(!std::filesystem::exists(work.Path() + "engine.txt"));
+    }
+
     // A stray byte in one setting costs nothing: the batch logs it and goes on.
     void batchLogsAnUndecodableSetting() {
         ProgramFolder folder(kTableName);
