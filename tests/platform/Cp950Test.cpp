@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Cp950ForLogs, EachMissingCharacterBecomesAQuestionMark) {
     EXPECT_EQ(cp950::FromUtf8Replacing("/tmp/标签/標籤.fmt"),
-              "/tmp/??/" + cp950::FromUtf8("標籤.fmt"));
+              "/tmp/\?\?/" + cp950::FromUtf8("標籤.fmt"));
     EXPECT_EQ(cp950::FirstCharacterMissing("/tmp/a标签.fmt"), "标");
     EXPECT_EQ(cp950::FirstCharacterMissing("/tmp/標籤.fmt"), std::nullopt);
 }

@@ -203,7 +203,9 @@ TEST_P(MaxLabelsValues, AreReadAndKeptBySaves) {
     SaveSettings(settings);
     const std::string saved = ReadFileBytes(ini);
     EXPECT_EQ(saved.find("MaxLabels") != std::string::npos, !c.line.empty());
-    if (!c.line.empty()) EXPECT_NE(saved.find(c.line), std::string::npos) << saved;
+    if (!c.line.empty()) {
+        EXPECT_NE(saved.find(c.line), std::string::npos) << saved;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, MaxLabelsValues,
