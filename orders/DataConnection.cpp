@@ -9,6 +9,7 @@
 #include "orders/DataConnectionImpl.h"
 #include "orders/DataLinkFile.h"
 #include "orders/DataLinkProviders.h"
+#include "orders/WorkbookDatabase.h"
 #include "platform/Redaction.h"
 
 namespace {
@@ -42,7 +43,10 @@ bool DataConnection::Impl::Connect(const std::string& appDir) {
         throw DataLinkError(RedactSecrets(error.what()));
     }
     QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
-    if (!database.open()) Fail("資料來源無法開啟", database.lastError().text());
+    // A workbook's in-memory database is open already; opening it again would empty it.
+    if (!database.isOpen() && !database.open()) {
+        Fail("資料來源無法開啟", database.lastError().text());
+    }
     const QString probeError = ProbeSource(connectionName_);
     if (!probeError.isEmpty()) Fail("資料來源無法讀取", probeError);
     connected_ = database.isOpen();
@@ -65,6 +69,13 @@ QStringList DataConnection::Impl::TableNames() const {
     names.removeIf([](const QString& name) {
         return name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive);
     });
+    if (IsWorkbookDatabase(connectionName_)) {
+        // Worksheets are listed as the Windows provider lists them: 'My Sheet$'.
+        for (QString& name : names) {
+            name.chop(1);
+            name = QString::fromStdString(ListedSheetName(name.toStdString()));
+        }
+    }
     return names;
 }
 

@@ -10,6 +10,9 @@
 
 #include "orders/DataConnection.h"
 #include "orders/LoadSql.h"
+#include "orders/OdbcConnectionString.h"
+#include "orders/WorkbookDatabase.h"
+#include "orders/WorkbookLink.h"
 
 namespace {
 
@@ -36,6 +39,19 @@ void AddSqlite(const DataLink& link, const std::string& appDir, const QString& c
     database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
 }
 
+// Qt's ODBC driver takes a string without DRIVER= or SERVER= for a data
+// source name and puts "DSN=" before it, so "DSN=Orders;UID=clerk" would reach
+// unixODBC as "DSN=DSN=Orders;...". Such a string goes in as the name and then
+// its other parts.
+std::string QodbcDatabaseName(const std::string& connection) {
+    const bool usedAsIs = !ConnectionStringValue(connection, "DRIVER").empty() ||
+                          !ConnectionStringValue(connection, "SERVER").empty();
+    const std::string dsn = ConnectionStringValue(connection, "DSN");
+    if (usedAsIs || dsn.empty()) return connection;
+    const std::string rest = WithConnectionStringValue(connection, "DSN", "");
+    return rest.empty() ? dsn : dsn + ";" + rest;
+}
+
 void AddOdbc(const DataLink& link, const std::string&, const QString& connectionName) {
     std::string connection = link.ExtendedProperties;
     if (connection.empty() && !link.DataSource.empty()) connection = "DSN=" + link.DataSource;
@@ -43,7 +59,7 @@ void AddOdbc(const DataLink& link, const std::string&, const QString& connection
         throw DataLinkError("資料連結檔沒有指定 ODBC 資料來源 (Extended Properties)");
     }
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
-    database.setDatabaseName(QString::fromStdString(connection));
+    database.setDatabaseName(QString::fromStdString(QodbcDatabaseName(connection)));
     database.setUserName(QString::fromStdString(link.UserId));
     database.setPassword(QString::fromStdString(link.Password));
 }
@@ -62,6 +78,14 @@ constexpr Provider kProviders[] = {
 
 void AddSourceDatabase(const DataLink& link, const std::string& appDir,
                        const QString& connectionName) {
+    try {
+        if (const auto workbook = WorkbookFromLink(link, appDir)) {
+            AddWorkbookDatabase(*workbook, connectionName);
+            return;
+        }
+    } catch (const WorkbookError& error) {
+        throw DataLinkError(error.what());
+    }
     if (link.Provider.empty()) throw DataLinkError("資料連結檔沒有指定提供者 (Provider)");
     const auto provider = std::find_if(std::begin(kProviders), std::end(kProviders),
                                        [&](const Provider& p) { return ProviderIs(link, p.name); });

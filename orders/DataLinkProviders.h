@@ -6,8 +6,9 @@
 #include "orders/DataLinkFile.h"
 
 // Adds the Qt SQL connection connectionName for the source that link names,
-// set up but not yet opened. Throws DataLinkError for a provider we do not
-// support or a source that is plainly missing.
+// set up but not yet opened (a workbook's is already open and filled).
+// Throws DataLinkError for a provider we do not support or a source that is
+// plainly missing or unreadable.
 void AddSourceDatabase(const DataLink& link, const std::string& appDir,
                        const QString& connectionName);
 

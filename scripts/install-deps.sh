@@ -35,12 +35,18 @@ unixodbc-dev           # ODBC headers
 odbcinst               # registers ODBC drivers and DSNs
 libsqliteodbc          # a real ODBC driver for the load tests
 libzint-dev            # barcodes in MPRINT.EXE
+libzip-dev             # unzips .xlsx and .ods workbooks
+libfreexl-dev          # reads .xls workbooks
 fonts-noto-cjk         # Traditional Chinese on screen and on labels
 fontconfig             # font fallback for the window fonts
 libgtest-dev           # GoogleTest
 googletest             # GoogleTest sources and cmake files
 sqlite3                # tests and the demo script look into database files
 python3                # demo database script, engine program tests
+python3-openpyxl       # writes the .xlsx fixtures; the workbook benchmark's peer
+python3-xlsxwriter     # writes .xlsx fixtures with shared and rich text, cached formulas
+python3-odf            # writes the .ods fixtures
+python3-xlwt           # writes the .xls fixtures
 cups                   # tests print on queues of a private cupsd
 cups-client            # lpadmin, lpstat, lp for the private cupsd
 cups-daemon            # cupsd

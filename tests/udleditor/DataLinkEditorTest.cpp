@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "orders/DataConnection.h"
 #include "orders/DataLinkFile.h"
 #include "udleditor/DataLinkEditorForm.h"
 
@@ -85,6 +87,11 @@ class DataLinkEditorTest : public QObject {
                  "the password reached the message log");
     }
 
+    void initTestCase();
+    void everyOfferedProviderLoads_data();
+    void everyOfferedProviderLoads();
+    void passwordIsSavedOnlyWhenAllowed();
+    void providerThatDoesNotLoadIsNotOffered();
     void editAndSaveReadsBack_data();
     void editAndSaveReadsBack();
     void passwordIsNeverShown();
@@ -96,9 +103,106 @@ class DataLinkEditorTest : public QObject {
     void checkCommandSaysPlainlyWhatIsWrong();
 
   private:
+    QTemporaryDir odbc_;
     QStringList messages_;
     QtMessageHandler previousHandler_ = nullptr;
 };
+
+// A user data source of unixODBC's own, through Debian's SQLite3 ODBC driver,
+// set before the first ODBC call so the editor's lists come from it.
+void DataLinkEditorTest::initTestCase() {
+    QVERIFY(odbc_.isValid());
+    CreateSqliteDatabase(odbc_.filePath(QStringLiteral("odbc.db")), {QStringLiteral("Orders")});
+    QFile ini(odbc_.filePath(QStringLiteral("odbc.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[LabelEditorTest]\nDriver=SQLite3\nDatabase=" +
+              odbc_.filePath(QStringLiteral("odbc.db")).toUtf8() + "\n");
+    ini.close();
+    qputenv("ODBCINI", ini.fileName().toLocal8Bit());
+}
+
+void DataLinkEditorTest::everyOfferedProviderLoads_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("table");
+    QTemporaryDir probe;
+    TDataLinkEditorFRM editor(probe.filePath(QStringLiteral("main.udl")));
+    // Exactly the three sources the load reads.
+    QCOMPARE(editor.ProviderCMB->count(), 3);
+    const QStringList tables = {QStringLiteral("Orders"), QStringLiteral("Orders"),
+                                QStringLiteral("orders$")};
+    for (int entry = 0; entry < editor.ProviderCMB->count(); ++entry) {
+        QTest::newRow(editor.ProviderCMB->itemText(entry).toUtf8().constData())
+            << entry << tables.at(entry);
+    }
+}
+
+void DataLinkEditorTest::everyOfferedProviderLoads() {
+    QFETCH(int, entry);
+    QFETCH(QString, table);
+    QTemporaryDir folder;
+    CreateSqliteDatabase(folder.filePath(QStringLiteral("orders.db")), {QStringLiteral("Orders")});
+    QFile csv(folder.filePath(QStringLiteral("orders.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("品號,實交數\r\nP1,3\r\n");
+    csv.close();
+    const QString path = folder.filePath(QStringLiteral("main.udl"));
+
+    TDataLinkEditorFRM editor(path);
+    editor.ProviderCMB->setCurrentIndex(entry);
+    if (editor.FileBTN->isEnabled()) {
+        const QString file = folder.filePath(entry == 0 ? QStringLiteral("orders.db")
+                                                        : QStringLiteral("orders.csv"));
+        editor.SetFilePicker([file](TDataLinkEditorFRM&) { return file; });
+        editor.FileBTN->click();
+        // A file beside main.udl is written by its name alone.
+        QCOMPARE(editor.DataSourceEDT->text(), QFileInfo(file).fileName());
+    } else {
+        const int dsn = editor.DsnCMB->findText(QStringLiteral("LabelEditorTest"));
+        QVERIFY2(dsn > 0, "the DSN list does not come from unixODBC");
+        QVERIFY(editor.DriverCMB->findText(QStringLiteral("SQLite3")) > 0);
+        editor.DsnCMB->setCurrentIndex(dsn);
+        QCOMPARE(editor.ExtendedPropertiesEDT->text(), QStringLiteral("DSN=LabelEditorTest"));
+    }
+    editor.TestBTN->click();
+    QVERIFY2(editor.StatusSTS->text().contains(table), qPrintable(editor.StatusSTS->text()));
+    editor.SaveBTN->click();
+
+    DataConnection connection;
+    QVERIFY(connection.OpenDataLink(folder.path().toStdString() + "/"));
+    QVERIFY(connection.TableNames().contains(table, Qt::CaseInsensitive));
+}
+
+void DataLinkEditorTest::passwordIsSavedOnlyWhenAllowed() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("main.udl"));
+    for (const bool allowed : {false, true}) {
+        TDataLinkEditorFRM editor(path);
+        editor.ProviderCMB->setCurrentIndex(1);
+        editor.ExtendedPropertiesEDT->setText(QStringLiteral("DSN=Orders;PWD=") +
+                                              QLatin1String(kPassword));
+        editor.UserIdEDT->setText(QStringLiteral("clerk"));
+        editor.PasswordEDT->setText(QLatin1String(kPassword));
+        if (allowed) {
+            QVERIFY(!editor.SavePasswordCBX->isChecked());  // off for a file without one
+            editor.SavePasswordCBX->setChecked(true);
+        }
+        editor.SaveBTN->click();
+        const DataLink saved = ReadDataLinkFile(path.toStdString());
+        QCOMPARE(saved.Password, allowed ? std::string(kPassword) : std::string());
+        QCOMPARE(saved.ExtendedProperties,
+                 allowed ? "DSN=Orders;PWD=" + std::string(kPassword) : std::string("DSN=Orders"));
+        QCOMPARE(saved.UserId, std::string("clerk"));
+    }
+}
+
+void DataLinkEditorTest::providerThatDoesNotLoadIsNotOffered() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("main.udl"));
+    WriteDataLinkFile(path.toStdString(), Link("SQLOLEDB.1", "server"));
+    TDataLinkEditorFRM editor(path);
+    QCOMPARE(editor.ProviderCMB->count(), 3);
+    QVERIFY(editor.StatusSTS->text().contains(QStringLiteral("SQLOLEDB.1")));
+}
 
 void DataLinkEditorTest::editAndSaveReadsBack_data() {
     QTest::addColumn<bool>("fileExists");
@@ -160,7 +264,7 @@ void DataLinkEditorTest::connectionTest_data() {
     QTest::addColumn<QString>("status");
     QTest::newRow("SQLite path relative to the link file")
         << QStringLiteral("SQLite") << QStringLiteral("orders.db") << true
-        << QStringLiteral("連線成功: 2 個資料表");
+        << QStringLiteral("連線成功: 2 個資料表 (Orders, Stock)");
     QTest::newRow("SQLite file missing") << QStringLiteral("SQLite") << QStringLiteral("missing.db")
                                          << false << QStringLiteral("連線失敗: ");
     QTest::newRow("provider we do not know")
