@@ -125,6 +125,19 @@ class MainWindowTest : public QObject {
         QCOMPARE(window.MsgMMO->toPlainText(), QStringLiteral("\n停止列印!"));
     }
 
+    void settingsFileThatIsAFolderSaysUnableToRead() {
+        TempFolder folder;
+        std::filesystem::create_directory(folder.Path() + "LabelPrint.INI");
+        ModalBoxCatcher boxes;
+        TMainFRM window(folder.Path() + "LabelPrint");
+
+        QCOMPARE(boxes.Boxes().size(), 1);
+        QCOMPARE(boxes.Boxes()[0].text,
+                 QString::fromStdString("Unable to read " + folder.Path() + "LabelPrint.INI"));
+        QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Critical);
+        QVERIFY(std::filesystem::is_directory(folder.Path() + "LabelPrint.INI"));
+    }
+
     void setButtonStates_data() {
         QTest::addColumn<QString>("mask");
         QTest::addColumn<ButtonStates>("states");
