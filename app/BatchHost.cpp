@@ -17,10 +17,8 @@ void WriteLine(std::FILE* stream, const std::string& utf8) {
 
 }  // namespace
 
-std::string EscapeForOneLine(const std::string& utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (char c : utf8) {
+void AppendEscaped(std::string& out, std::string_view utf8) {
+    for (const char c : utf8) {
         switch (c) {
             case '\t':
                 out += "\\t";
@@ -38,6 +36,12 @@ std::string EscapeForOneLine(const std::string& utf8) {
                 out += c;
         }
     }
+}
+
+std::string EscapeForOneLine(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    AppendEscaped(out, utf8);
     return out;
 }
 

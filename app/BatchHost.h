@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/ActionHost.h"
 
@@ -39,3 +40,5 @@ std::string ScreenText(const std::string& cp950Text);
 // Tab, CR, LF and backslash written as \t, \r, \n and \\, so that every
 // value, and every log line, stays on one output line.
 std::string EscapeForOneLine(const std::string& utf8);
+// The same, appended to out.
+void AppendEscaped(std::string& out, std::string_view utf8);

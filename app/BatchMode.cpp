@@ -1,6 +1,7 @@
 #include "app/BatchMode.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -12,6 +13,7 @@
 #include "orders/DataConnection.h"
 #include "orders/LoadOrders.h"
 #include "orders/OrderRow.h"
+#include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
 #include "settings/AppSettings.h"
 
@@ -37,15 +39,27 @@ std::optional<LabelSize> ParseLabelSize(const QString& word) {
     return std::nullopt;
 }
 
+// A sub-item as UTF-8, escaped, read in place: most values are plain ASCII,
+// which reads the same in code page 950 and needs no conversion.
+void AppendScreenText(std::string& line, std::string_view cp950Text) {
+    const bool ascii = std::all_of(cp950Text.begin(), cp950Text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        AppendEscaped(line, cp950Text);
+    } else {
+        AppendEscaped(line, cp950::ToUtf8(cp950Text));
+    }
+}
+
 void PrintRows(const OrderRows& rows) {
     std::string line;
     for (std::size_t i = 0; i < rows.Count(); ++i) {
-        const OrderRow& row = rows.Row(i);
-        line = EscapeForOneLine(ScreenText(row.Caption));
-        line += row.Checked ? "\t1" : "\t0";
-        for (const std::string& value : row.SubItems) {
+        const OrderRow row = rows.Row(i);
+        line = row.Caption();
+        line += row.Checked() ? "\t1" : "\t0";
+        for (std::size_t k = 0; k < row.SubItemCount(); ++k) {
             line += '\t';
-            line += EscapeForOneLine(ScreenText(value));
+            AppendScreenText(line, row.SubItem(k));
         }
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), stdout);

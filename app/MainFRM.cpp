@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <exception>
 
+#include "app/BusyCursor.h"
 #include "app/ButtonPictures.h"
 #include "app/WindowFonts.h"
 #include "platform/ApplicationTitle.h"
@@ -236,9 +237,15 @@ void TMainFRM::AppendTimedLine(const std::string& text) {
 
 void TMainFRM::AppendPlainLine(const std::string& text) { AppendLogLine(ShownCp950(text)); }
 
-void TMainFRM::ShowMessage(const std::string& text) { ShowMessageBox(ShownCp950(text), this); }
+void TMainFRM::ShowMessage(const std::string& text) {
+    const BusyCursorPause pause;
+    ShowMessageBox(ShownCp950(text), this);
+}
 
-bool TMainFRM::Confirm(const std::string& question) { return AskYesNo(ShownCp950(question), this); }
+bool TMainFRM::Confirm(const std::string& question) {
+    const BusyCursorPause pause;
+    return AskYesNo(ShownCp950(question), this);
+}
 
 void TMainFRM::RunSetupAction() { SetupBTNClick(); }
 

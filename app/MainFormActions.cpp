@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include "app/BusyCursor.h"
 #include "app/MainFRM.h"
 #include "labels/PrintRun.h"
 #include "labels/ProcessEngineLauncher.h"
@@ -30,15 +31,20 @@ void TMainFRM::CreateActions() {
 
 const OrderRows& TMainFRM::Orders() const { return Actions->Orders; }
 
+// Both run to their end on this thread without taking events, so no click
+// can start a second load or run inside the first.
 void TMainFRM::LoadBTNClick() {
+    const BusyCursor busy;
     LoadOrderList(*this, AppSettings, Actions->ADOConnection1, Actions->Orders, SqlText);
 }
 
 void TMainFRM::PrintBTNClick() {
+    const BusyCursor busy;
     PrintRun(*this, AppSettings, Actions->Orders, Actions->Target, Actions->Launcher);
 }
 
 void TMainFRM::SetupBTNClick() {
+    const BusyCursorPause pause;  // the load opens the dialog when the table name is unusable
     RunSetupDialog(AppSettings, Actions->ADOConnection1, PlatformPrinterNames(), this);
 }
 

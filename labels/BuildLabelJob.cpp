@@ -15,10 +15,8 @@
 
 namespace {
 
-const std::string& SubItem(const OrderRow& row, std::size_t index) {
-    static const std::string missing;
-    return index < row.SubItems.size() ? row.SubItems[index] : missing;
-}
+// Read in place from the order list; a sub-item the row lacks reads as empty.
+std::string_view SubItem(const OrderRow& row, std::size_t index) { return row.SubItem(index); }
 
 std::size_t MinimumColumn(LabelSize size) {
     switch (size) {
@@ -57,8 +55,8 @@ class LabelJobWalk {
 
     void Walk(const OrderRows& rows) {
         for (std::size_t i = 0; i < rows.Count(); ++i) {
-            const OrderRow& row = rows.Row(i);
-            if (!row.Checked || SubItem(row, VendorCode).empty()) continue;
+            const OrderRow row = rows.Row(i);
+            if (!row.Checked() || SubItem(row, VendorCode).empty()) continue;
             if (BeginsNewGroup(row)) Flush(FlushKind::Break);
             if (SubItem(row, DateCode) == "MUL") {
                 AddMulRow(row, i);
@@ -87,7 +85,7 @@ class LabelJobWalk {
     }
 
     void AddMulRow(const OrderRow& row, std::size_t index) {
-        const std::string& partNo = SubItem(row, PartNo);
+        const std::string_view partNo = SubItem(row, PartNo);
         const std::vector<MulEntry> entries = SplitMulList(SubItem(row, Data1));
         std::int64_t sum = 0;
         bool inRange = true;
@@ -95,7 +93,7 @@ class LabelJobWalk {
             inRange = inRange && entry.Quantity.has_value();
             sum += entry.Quantity.value_or(0);
         }
-        const std::string& deliveredText = SubItem(row, DeliveredQty);
+        const std::string_view deliveredText = SubItem(row, DeliveredQty);
         const std::optional<std::int32_t> delivered = StrictWholeNumber(deliveredText);
         if (!delivered) {
             throw MulQuantityError("(" + std::to_string(index + 1) + ")" + Utf8ForError(partNo) +

@@ -1,6 +1,8 @@
 #include "labels/LabelDataFile.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -13,18 +15,21 @@ namespace {
 constexpr const char* kDataFileName = "DATA.TXT";
 constexpr std::size_t kMaxLineBytes = 255;
 
-std::string NumberField(const char* format, long value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
+constexpr std::size_t kWriteBufferBytes = std::size_t{1} << 16;
+
+// Decimal, right-aligned in at least width characters ("%2ld" and "%ld").
+void AppendNumber(std::string& line, long value, std::size_t width) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    const auto length = static_cast<std::size_t>(end - buffer);
+    if (length < width) line.append(width - length, ' ');
+    line.append(buffer, length);
 }
 
-bool HasLineBreak(const LabelRecord& record) {
-    for (const std::string* field : {&record.PartNo, &record.NameSpec, &record.DateCode,
-                                     &record.RohsMark, &record.LabelKey, &record.VendorCode}) {
-        if (field->find_first_of("\r\n") != std::string::npos) return true;
-    }
-    return false;
+// Only the texts can hold a line break; the numbers are formed here.
+bool HasLineBreak(std::string_view line) {
+    return std::memchr(line.data(), '\r', line.size()) ||
+           std::memchr(line.data(), '\n', line.size());
 }
 
 std::string Reason(const std::string& what, int error) {
@@ -33,11 +38,30 @@ std::string Reason(const std::string& what, int error) {
 
 }  // namespace
 
+void FormLabelLine(const LabelRecord& record, std::string& line) {
+    line.clear();
+    line += record.PartNo;
+    line += ';';
+    line += record.NameSpec;
+    line += ';';
+    AppendNumber(line, record.QtyPerLabel, 2);
+    line += ';';
+    line += record.DateCode;
+    line += ';';
+    line += record.RohsMark;
+    line += ';';
+    AppendNumber(line, record.LabelCount, 0);
+    line += ';';
+    line += record.LabelKey;
+    line += ';';
+    line += record.VendorCode;
+}
+
 std::string LabelLine(const LabelRecord& record) {
-    return record.PartNo + ";" + record.NameSpec + ";" + NumberField("%2ld", record.QtyPerLabel) +
-           ";" + record.DateCode + ";" + record.RohsMark + ";" +
-           NumberField("%ld", record.LabelCount) + ";" + record.LabelKey + ";" + record.VendorCode +
-           "\r\n";
+    std::string line;
+    FormLabelLine(record, line);
+    line += "\r\n";
+    return line;
 }
 
 std::string SeparatorLine() { return "FEED ONE SPACE LABEL;;;;;1;;\r\n"; }
@@ -58,6 +82,7 @@ std::optional<std::string> LabelDataFile::Create() {
         errno = 0;
         file_ = std::fopen(name.c_str(), "wxb");
         if (file_) {
+            std::setvbuf(file_, nullptr, _IOFBF, kWriteBufferBytes);
             tempName_ = name;
             return std::nullopt;
         }
@@ -67,18 +92,19 @@ std::optional<std::string> LabelDataFile::Create() {
 }
 
 void LabelDataFile::AddLabel(const LabelRecord& record) {
-    if (HasLineBreak(record)) {
+    FormLabelLine(record, line_);
+    if (HasLineBreak(line_)) {
         host_.AppendPlainLine(label_text::FaultLine(record.RowNumber, record.PartNo,
                                                     label_text::RecordHasLineBreak()));
         return;
     }
-    const std::string line = LabelLine(record);
-    if (line.size() > kMaxLineBytes) {
+    line_ += "\r\n";
+    if (line_.size() > kMaxLineBytes) {
         host_.AppendPlainLine(
             label_text::FaultLine(record.RowNumber, record.PartNo, label_text::RecordTooLong()));
         return;
     }
-    Write(line);
+    Write(line_);
     labelSinceSeparator_ = true;
     labelCount_ += record.LabelCount;
 }
@@ -90,7 +116,7 @@ void LabelDataFile::AddSeparator(const SeparatorRecord&) {
     ++labelCount_;
 }
 
-void LabelDataFile::Write(const std::string& line) {
+void LabelDataFile::Write(std::string_view line) {
     if (!file_ || writeError_) return;
     errno = 0;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "labels/LabelRecord.h"
 
@@ -11,6 +12,9 @@ class ActionHost;
 
 // A record as one line of DATA.TXT, CR LF included.
 std::string LabelLine(const LabelRecord& record);
+// The same line without its CR LF, written over line, whose memory is kept for
+// the next one.
+void FormLabelLine(const LabelRecord& record, std::string& line);
 std::string SeparatorLine();
 
 // DATA.TXT in the current folder, as the sink of the label job. The lines go to a
@@ -19,6 +23,7 @@ std::string SeparatorLine();
 // line would not fit in 255 bytes, or that holds a line break, is reported as a
 // plain fault line and left out; a separator after a date code none of whose
 // records was written is left out too, as it would feed a blank label for nothing.
+// The lines go through the file's one buffer: no flush until Close().
 class LabelDataFile : public LabelSink {
   public:
     explicit LabelDataFile(ActionHost& host);
@@ -38,11 +43,12 @@ class LabelDataFile : public LabelSink {
     std::int64_t LabelCount() const { return labelCount_; }
 
   private:
-    void Write(const std::string& line);
+    void Write(std::string_view line);
 
     ActionHost& host_;
     std::FILE* file_ = nullptr;
     std::string tempName_;
+    std::string line_;  // reused for every record
     std::optional<std::string> writeError_;
     bool labelSinceSeparator_ = false;
     std::int64_t labelCount_ = 0;

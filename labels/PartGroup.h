@@ -24,8 +24,8 @@ struct DateCodeEntry {
 class PartGroup {
   public:
     // qty is nullopt when the row's number did not fit in 32 bits.
-    void Add(std::string_view dateCode, std::optional<std::int32_t> qty, const std::string& partNo,
-             const std::string& nameSpec);
+    void Add(std::string_view dateCode, std::optional<std::int32_t> qty, std::string_view partNo,
+             std::string_view nameSpec);
     const std::vector<DateCodeEntry>& Entries() const { return entries_; }
     void Clear();
 

@@ -68,55 +68,51 @@ bool IsAscii(const std::string& text) {
     return true;
 }
 
-void AppendSubItem(OrderRow& row, const RecordReader& record, int position, int rowNumber,
-                   ActionHost& host) {
-    std::string utf8 = record.AsText(position);
+// Reads one value into the row being filled; subItem is its index there.
+void AppendSubItem(OrderRows& rows, std::size_t subItem, const RecordReader& record, int position,
+                   int rowNumber, ActionHost& host) {
+    const std::string utf8 = record.AsText(position);
     if (IsAscii(utf8)) {
-        row.SubItems.push_back(std::move(utf8));
+        rows.AppendSubItem(utf8);
         return;
     }
-    Converted converted = ToCp950Marked(utf8);
+    const Converted converted = ToCp950Marked(utf8);
     if (!converted.firstMissing.empty()) {
         host.AppendPlainLine(
-            "(" + std::to_string(rowNumber) + ")" + SubItemCaption(row.SubItems.size()) +
+            "(" + std::to_string(rowNumber) + ")" + SubItemCaption(subItem) +
             cp950::FromUtf8(": 字碼 950 沒有的字元 " + converted.firstMissing + " 以 ? 代替"));
     }
-    row.SubItems.push_back(std::move(converted.bytes));
+    rows.AppendSubItem(converted.bytes);
 }
 
 }  // namespace
-
-std::string FormatCaption(int number) {
-    char caption[16];
-    std::snprintf(caption, sizeof caption, "%4d", number);
-    return caption;
-}
 
 std::string SubItemCaption(std::size_t subItem) {
     if (subItem < std::size(kCaptionsUtf8)) return cp950::FromUtf8(kCaptionsUtf8[subItem]);
     return cp950::FromUtf8("子項 " + std::to_string(subItem));
 }
 
-int AddOrderRow(const RecordReader& record, TableLayout layout, int rowCounter,
-                std::vector<OrderRow>& rows, ActionHost& host) {
+int AddOrderRow(const RecordReader& record, TableLayout layout, int rowCounter, OrderRows& rows,
+                ActionHost& host) {
     const bool standard = layout == TableLayout::Standard;
     const int quantity = standard ? kStandardQuantity : kOtherCustomQuantity;
     if (record.IsNull(quantity)) return rowCounter;
     if (record.AsInteger(quantity) < 1) return rowCounter;
 
     const int number = rowCounter + 1;
-    OrderRow& row = rows.emplace_back();
-    row.Caption = FormatCaption(number);
+    rows.AppendRow(number);
+    std::size_t subItem = 0;
     if (standard) {
         for (const int position : kStandardPositions)
-            AppendSubItem(row, record, position, number, host);
+            AppendSubItem(rows, subItem++, record, position, number, host);
         for (int position = kStandardFirstData; position < record.ColumnCount(); ++position) {
-            AppendSubItem(row, record, position, number, host);
+            AppendSubItem(rows, subItem++, record, position, number, host);
         }
     } else {
-        row.SubItems.push_back(kNoVendorCode);
+        rows.AppendSubItem(kNoVendorCode);
+        ++subItem;
         for (const int position : kOtherCustomPositions)
-            AppendSubItem(row, record, position, number, host);
+            AppendSubItem(rows, subItem++, record, position, number, host);
     }
     return number;
 }

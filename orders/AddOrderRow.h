@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "orders/OrderRow.h"
 #include "orders/RecordReader.h"
@@ -9,9 +8,6 @@
 class ActionHost;
 
 enum class TableLayout { Standard, OtherCustom };
-
-// The row number as the list shows it: "%4d", wider numbers at full width.
-std::string FormatCaption(int number);
 
 // The list column caption of a sub-item (code page 950), e.g. "品名規格".
 std::string SubItemCaption(std::size_t subItem);
@@ -21,5 +17,5 @@ std::string SubItemCaption(std::size_t subItem);
 // sub-items are read, so a failing read leaves it in rows with the sub-items
 // read so far. A value that code page 950 cannot hold is logged through host
 // as a plain line and kept with "?" in place of each such character.
-int AddOrderRow(const RecordReader& record, TableLayout layout, int rowCounter,
-                std::vector<OrderRow>& rows, ActionHost& host);
+int AddOrderRow(const RecordReader& record, TableLayout layout, int rowCounter, OrderRows& rows,
+                ActionHost& host);

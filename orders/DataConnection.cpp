@@ -9,6 +9,8 @@
 #include "orders/DataConnectionImpl.h"
 #include "orders/DataLinkFile.h"
 #include "orders/DataLinkProviders.h"
+#include "orders/SqlRecordReader.h"
+#include "orders/SqliteRecordReader.h"
 #include "orders/WorkbookDatabase.h"
 #include "platform/Redaction.h"
 
@@ -79,21 +81,26 @@ QStringList DataConnection::Impl::TableNames() const {
     return names;
 }
 
-QueryResult DataConnection::Impl::Run(const QString& statement) const {
+std::unique_ptr<ResultReader> DataConnection::Impl::Open(const QString& statement) const {
+    const QString sourceStatement = WithSourceQuotes(statement, connectionName_);
+    // SQLite, the usual source, is read directly: Qt's driver turns every value
+    // of every record into a QVariant of UTF-16, read or not.
+    if (sqlite3* handle = SqliteHandleOf(connectionName_)) {
+        return std::make_unique<SqliteRecordReader>(*this, handle, sourceStatement.toStdString());
+    }
     QSqlQuery query(QSqlDatabase::database(connectionName_, false));
     query.setForwardOnly(true);
-    if (!query.exec(WithSourceQuotes(statement, connectionName_))) {
-        Fail("資料表無法開啟", query.lastError().text());
-    }
-    QueryResult result;
-    result.columnCount = query.record().count();
-    while (query.next()) {
-        for (int position = 0; position < result.columnCount; ++position) {
-            result.values.push_back(query.value(position));
-        }
-    }
-    if (query.lastError().isValid()) Fail("資料讀取失敗", query.lastError().text());
-    return result;
+    if (!query.exec(sourceStatement)) Fail("資料表無法開啟", query.lastError().text());
+    return std::make_unique<SqlRecordReader>(QueryCursor(*this, std::move(query)));
+}
+
+QueryCursor::QueryCursor(const DataConnection::Impl& source, QSqlQuery query)
+    : source_(source), query_(std::move(query)), columnCount_(query_.record().count()) {}
+
+bool QueryCursor::Next() {
+    if (query_.next()) return true;
+    if (query_.lastError().isValid()) source_.Fail("資料讀取失敗", query_.lastError().text());
+    return false;
 }
 
 DataConnection::DataConnection() : impl_(std::make_unique<Impl>()) {}

@@ -5,7 +5,7 @@
 #include "orders/DataConnectionImpl.h"
 #include "orders/LoadSql.h"
 #include "orders/OrderRow.h"
-#include "orders/SqlRecordReader.h"
+#include "orders/RecordReader.h"
 #include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
 #include "settings/AppSettings.h"
@@ -24,6 +24,18 @@ bool SourceListsTable(const DataConnection& connection, const std::string& table
     for (const QString& table : connection.TableNames()) listed.push_back(table.toStdString());
     return IsListedTable(name, listed);
 }
+
+// Shows the rows appended so far however the reading ends.
+class AppendedRowsShown {
+  public:
+    explicit AppendedRowsShown(OrderRows& rows) : rows_(rows) {}
+    ~AppendedRowsShown() { rows_.EndAppend(); }
+    AppendedRowsShown(const AppendedRowsShown&) = delete;
+    AppendedRowsShown& operator=(const AppendedRowsShown&) = delete;
+
+  private:
+    OrderRows& rows_;
+};
 
 void AskForTableName(ActionHost& host) {
     host.ShowMessage(cp950::FromUtf8("請重新設定資料表名稱!"));
@@ -50,25 +62,16 @@ void LoadOrderList(ActionHost& host, const AppSettings& settings, DataConnection
     }
 
     sqlText = BuildLoadSql(settings.TableName, settings.OtherCustom);
-    const QueryResult result = connection.impl().Run(FromCp950(sqlText));
-    rows.Clear();
-
     const TableLayout layout =
         settings.OtherCustom ? TableLayout::OtherCustom : TableLayout::Standard;
-    SqlRecordReader record(result);
-    std::vector<OrderRow> staged;
-    int rowCounter = 0;
-    try {
-        for (int r = 0; r < result.RecordCount(); ++r) {
-            record.MoveTo(r);
-            rowCounter = AddOrderRow(record, layout, rowCounter, staged, host);
-        }
-    } catch (...) {
-        // The rows read before the fault stay in the list, unchecked.
-        rows.Append(std::move(staged));
-        throw;
+    {
+        const std::unique_ptr<ResultReader> record = connection.impl().Open(FromCp950(sqlText));
+        rows.Clear();
+        // A fault ends the load with the rows read so far in the list, unchecked.
+        AppendedRowsShown shown(rows);
+        int rowCounter = 0;
+        while (record->Next()) rowCounter = AddOrderRow(*record, layout, rowCounter, rows, host);
     }
-    rows.Append(std::move(staged));
     connection.Disconnect();
 
     host.AppendTimedLine(cp950::FromUtf8(" 資料載入完成!"));

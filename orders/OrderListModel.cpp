@@ -1,6 +1,6 @@
 #include "orders/OrderListModel.h"
 
-#include <iterator>
+#include <string_view>
 
 #include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
@@ -22,7 +22,7 @@ constexpr Column kColumns[OrderListModel::kColumnCount] = {
 
 // Rows come from the code page 950 converter, so this only fails on bytes
 // that a source slipped past it; show them rather than fail the paint.
-QString ScreenText(const std::string& bytes) {
+QString ScreenText(std::string_view bytes) {
     try {
         return FromCp950(bytes);
     } catch (const cp950::ConversionError&) {
@@ -39,7 +39,7 @@ int OrderListModel::ColumnWidth(int column) {
 OrderListModel::OrderListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int OrderListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(shown_);
 }
 
 int OrderListModel::columnCount(const QModelIndex& parent) const {
@@ -50,14 +50,13 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const OrderRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const OrderRow row = store_.Row(static_cast<std::size_t>(index.row()));
     if (role == Qt::CheckStateRole && index.column() == 0) {
-        return row.Checked ? Qt::Checked : Qt::Unchecked;
+        return row.Checked() ? Qt::Checked : Qt::Unchecked;
     }
     if (role != Qt::DisplayRole) return {};
-    if (index.column() == 0) return ScreenText(row.Caption);
-    const auto subItem = static_cast<std::size_t>(index.column() - 1);
-    return subItem < row.SubItems.size() ? ScreenText(row.SubItems[subItem]) : QString();
+    if (index.column() == 0) return ScreenText(row.Caption());
+    return ScreenText(row.SubItem(static_cast<std::size_t>(index.column() - 1)));
 }
 
 bool OrderListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -85,23 +84,27 @@ QVariant OrderListModel::headerData(int section, Qt::Orientation orientation, in
 
 void OrderListModel::Clear() {
     beginResetModel();
-    rows_.clear();
+    store_.Clear();
+    shown_ = 0;
     endResetModel();
 }
 
-void OrderListModel::Append(std::vector<OrderRow> rows) {
-    if (rows.empty()) return;
-    const int first = static_cast<int>(rows_.size());
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
-    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
-                 std::make_move_iterator(rows.end()));
+void OrderListModel::EndAppend() {
+    if (store_.Count() == shown_) return;
+    beginInsertRows(QModelIndex(), static_cast<int>(shown_), static_cast<int>(store_.Count()) - 1);
+    shown_ = store_.Count();
     endInsertRows();
 }
 
 void OrderListModel::SetChecked(std::size_t index, bool checked) {
-    OrderRow& row = rows_.at(index);
-    if (row.Checked == checked) return;
-    row.Checked = checked;
+    if (store_.Row(index).Checked() == checked) return;
+    store_.SetChecked(index, checked);
     const QModelIndex cell = this->index(static_cast<int>(index), 0);
     emit dataChanged(cell, cell, {Qt::CheckStateRole});
+}
+
+void OrderListModel::SetAllChecked(bool checked) {
+    store_.SetAllChecked(checked);
+    if (shown_ == 0) return;
+    emit dataChanged(index(0, 0), index(static_cast<int>(shown_) - 1, 0), {Qt::CheckStateRole});
 }

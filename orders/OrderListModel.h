@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <vector>
 
 #include "orders/OrderRow.h"
 
@@ -26,12 +25,17 @@ class OrderListModel : public QAbstractTableModel, public OrderRows {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    std::size_t Count() const override { return rows_.size(); }
-    const OrderRow& Row(std::size_t index) const override { return rows_.at(index); }
+    const OrderStore& Store() const override { return store_; }
     void Clear() override;
-    void Append(std::vector<OrderRow> rows) override;
+    void AppendRow(int number) override { store_.AppendRow(number); }
+    void AppendSubItem(std::string_view bytes) override { store_.AppendSubItem(bytes); }
+    void EndAppend() override;
     void SetChecked(std::size_t index, bool checked) override;
+    // One signal for the whole list, however long.
+    void SetAllChecked(bool checked) override;
 
   private:
-    std::vector<OrderRow> rows_;
+    OrderStore store_;
+    // Rows appended but not yet announced to the view stay out of rowCount().
+    std::size_t shown_ = 0;
 };

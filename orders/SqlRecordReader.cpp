@@ -34,19 +34,23 @@ std::string TextOf(const QVariant& value) {
 
 }  // namespace
 
-const QVariant& SqlRecordReader::At(int position) const {
-    if (position < 0 || position >= result_.columnCount) {
-        throw RecordReadError("第 " + std::to_string(record_ + 1) + " 筆資料: 資料表沒有第 " +
-                              std::to_string(position + 1) + " 欄 (只有 " +
-                              std::to_string(result_.columnCount) + " 欄)");
+bool SqlRecordReader::Next() {
+    if (!cursor_.Next()) return false;
+    ++record_;
+    return true;
+}
+
+QVariant SqlRecordReader::At(int position) const {
+    if (position < 0 || position >= cursor_.ColumnCount()) {
+        throw RecordReadError::NoSuchColumn(record_, position, cursor_.ColumnCount());
     }
-    return result_.Value(record_, position);
+    return cursor_.Value(position);
 }
 
 bool SqlRecordReader::IsNull(int position) const { return At(position).isNull(); }
 
 long long SqlRecordReader::AsInteger(int position) const {
-    const QVariant& value = At(position);
+    const QVariant value = At(position);
     const int type = value.typeId();
     std::optional<long long> integer;
     if (IsWholeNumberType(type)) {
@@ -57,14 +61,12 @@ long long SqlRecordReader::AsInteger(int position) const {
         integer = IntegerFromText(TextOf(value));
     }
     if (!integer) {
-        throw RecordReadError("第 " + std::to_string(record_ + 1) + " 筆資料第 " +
-                              std::to_string(position + 1) + " 欄不是整數: \"" + TextOf(value) +
-                              "\"");
+        throw RecordReadError::NotWholeNumber(record_, position, TextOf(value));
     }
     return *integer;
 }
 
 std::string SqlRecordReader::AsText(int position) const {
-    const QVariant& value = At(position);
+    const QVariant value = At(position);
     return value.isNull() ? std::string() : TextOf(value);
 }

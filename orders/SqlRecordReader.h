@@ -3,21 +3,21 @@
 #include "orders/DataConnectionImpl.h"
 #include "orders/RecordReader.h"
 
-// One record of a result held in memory, read with the conversions the order
-// rows rely on.
-class SqlRecordReader : public RecordReader {
+// The current record of an open Qt SQL result, read in place with the
+// conversions the order rows rely on.
+class SqlRecordReader : public ResultReader {
   public:
-    explicit SqlRecordReader(const QueryResult& result) : result_(result) {}
-    void MoveTo(int record) { record_ = record; }
+    explicit SqlRecordReader(QueryCursor cursor) : cursor_(std::move(cursor)) {}
 
-    int ColumnCount() const override { return result_.columnCount; }
+    bool Next() override;
+    int ColumnCount() const override { return cursor_.ColumnCount(); }
     bool IsNull(int position) const override;
     long long AsInteger(int position) const override;
     std::string AsText(int position) const override;
 
   private:
-    const QVariant& At(int position) const;
+    QVariant At(int position) const;
 
-    const QueryResult& result_;
-    int record_ = 0;
+    QueryCursor cursor_;
+    int record_ = -1;  // counted from 0, for the messages
 };

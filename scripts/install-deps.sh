@@ -28,6 +28,7 @@ desktop-file-utils     # the package test checks the desktop entry
 qt6-base-dev           # Qt Core, Gui, Widgets, Sql, PrintSupport, Network, Test
 qt6-base-dev-tools     # moc and rcc
 libqt6sql6-sqlite      # Qt's SQLite driver: the demo and most tests
+libsqlite3-dev         # SQLite headers: the load reads SQLite results directly
 libqt6sql6-odbc        # Qt's ODBC driver: data sources named by a DSN
 libgl-dev              # OpenGL headers that Qt Gui's cmake files ask for
 unixodbc               # ODBC driver manager at run time

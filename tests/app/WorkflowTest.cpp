@@ -3,6 +3,7 @@
 // window and through the batch mode, which must agree.
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -276,15 +277,25 @@ class WorkflowTest : public QObject {
         ModalBoxCatcher boxes;
         {
             TMainFRM window(folder.program);
+            // Every log line of the load and the print run is written under the wait cursor.
+            QList<bool> busyWhileLogging;
+            QObject::connect(window.MsgMMO, &QPlainTextEdit::textChanged, [&] {
+                const QCursor* cursor = QGuiApplication::overrideCursor();
+                busyWhileLogging << (cursor && cursor->shape() == Qt::WaitCursor);
+            });
             window.LoadBTN->click();
+            QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
             QCOMPARE(window.Orders().Count(), std::size_t{3});
             QVERIFY(window.PrintBTN->isEnabled());
             window.ClearAllBTN->click();
-            QVERIFY(!window.Orders().Row(2).Checked);
+            QVERIFY(!window.Orders().Row(2).Checked());
             window.SelectAllBTN->click();
             window.SLabelRBN->click();
             window.PrintBTN->click();
             QCOMPARE(WithoutTimes(window.MsgMMO->toPlainText().split(u'\n')), batchLog);
+            QVERIFY(!busyWhileLogging.isEmpty());
+            QVERIFY(!busyWhileLogging.contains(false));
+            QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         }
         QDir::setCurrent(previous);
         QCOMPARE(boxes.Boxes().size(), 0);

@@ -9,6 +9,7 @@
 #include "labels/LabelRecord.h"
 #include "orders/OrderRow.h"
 #include "platform/Cp950.h"
+#include "tests/support/OrderRowsSupport.h"
 
 // Test texts are written in UTF-8 and kept by the system in code page 950.
 inline std::string Cp(const std::string& utf8) { return cp950::FromUtf8(utf8); }
@@ -62,27 +63,26 @@ struct RowSpec {
     std::optional<std::string> largeMin = {};
 };
 
-inline OrderRow MakeRow(const RowSpec& fields) {
-    OrderRow row;
-    row.Checked = fields.checked;
-    row.SubItems.assign(18, std::string());
-    row.SubItems[VendorCode] = Cp(fields.vendor);
-    row.SubItems[PartNo] = Cp(fields.part);
-    row.SubItems[NameSpec] = Cp(fields.name);
-    row.SubItems[DeliveredQty] = Cp(fields.qty);
-    row.SubItems[DateCode] = Cp(fields.dateCode);
-    row.SubItems[SmallMin] = Cp(fields.minimum);
-    row.SubItems[MediumMin] = Cp(fields.mediumMin.value_or(fields.minimum));
-    row.SubItems[LargeMin] = Cp(fields.largeMin.value_or(fields.minimum));
-    row.SubItems[Data1] = Cp(fields.data1);
-    row.SubItems[Data10] = Cp(fields.data10);
-    return row;
+inline std::vector<std::string> MakeSubItems(const RowSpec& fields) {
+    std::vector<std::string> subItems(18);
+    subItems[VendorCode] = Cp(fields.vendor);
+    subItems[PartNo] = Cp(fields.part);
+    subItems[NameSpec] = Cp(fields.name);
+    subItems[DeliveredQty] = Cp(fields.qty);
+    subItems[DateCode] = Cp(fields.dateCode);
+    subItems[SmallMin] = Cp(fields.minimum);
+    subItems[MediumMin] = Cp(fields.mediumMin.value_or(fields.minimum));
+    subItems[LargeMin] = Cp(fields.largeMin.value_or(fields.minimum));
+    subItems[Data1] = Cp(fields.data1);
+    subItems[Data10] = Cp(fields.data10);
+    return subItems;
 }
 
 inline OrderList MakeList(const std::vector<RowSpec>& specs) {
-    std::vector<OrderRow> rows;
-    for (const RowSpec& fields : specs) rows.push_back(MakeRow(fields));
     OrderList list;
-    list.Append(std::move(rows));
+    int number = 0;
+    for (const RowSpec& fields : specs) {
+        AppendWholeRow(list, ++number, MakeSubItems(fields), fields.checked);
+    }
     return list;
 }

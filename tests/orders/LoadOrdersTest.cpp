@@ -13,6 +13,7 @@
 #include "orders/OrderRow.h"
 #include "platform/Cp950.h"
 #include "settings/AppSettings.h"
+#include "tests/support/OrderRowsSupport.h"
 
 namespace {
 
@@ -76,17 +77,18 @@ std::vector<QVariantList> Records(int recordCount, int columnCount, int quantity
 
 std::vector<std::string> Captions(const OrderRows& rows) {
     std::vector<std::string> captions;
-    for (std::size_t i = 0; i < rows.Count(); ++i) captions.push_back(rows.Row(i).Caption);
+    for (std::size_t i = 0; i < rows.Count(); ++i) captions.push_back(rows.Row(i).Caption());
     return captions;
 }
 
 std::vector<bool> CheckMarks(const OrderRows& rows) {
     std::vector<bool> marks;
-    for (std::size_t i = 0; i < rows.Count(); ++i) marks.push_back(rows.Row(i).Checked);
+    for (std::size_t i = 0; i < rows.Count(); ++i) marks.push_back(rows.Row(i).Checked());
     return marks;
 }
 
-OrderRow KeptRow() { return OrderRow{"kept", true, {"from before"}}; }
+// A checked row from an earlier load, captioned "9999".
+void AppendKeptRow(OrderRows& rows) { AppendWholeRow(rows, 9999, {"from before"}, true); }
 
 class LoadOrdersTest : public ::testing::Test {
   protected:
@@ -158,8 +160,8 @@ TEST_F(LoadOrdersTest, ReadsBothLayoutsByPosition) {
                                    : p == quantity ? "5"
                                                    : Cell(static_cast<int>(r), p).toStdString());
             }
-            EXPECT_EQ(rows_.Row(r).SubItems, expected) << "row " << r;
-            EXPECT_EQ(rows_.Row(r).Checked, !c.fails);
+            EXPECT_EQ(SubItemTexts(rows_.Row(r)), expected) << "row " << r;
+            EXPECT_EQ(rows_.Row(r).Checked(), !c.fails);
         }
     }
 }
@@ -202,9 +204,9 @@ TEST_F(LoadOrdersTest, ListsQuantitiesOfAtLeastOneNumberedWithoutGaps) {
 
     ASSERT_EQ(rows_.Count(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(rows_.Row(i).Caption, FormatCaption(static_cast<int>(i) + 1));
-        EXPECT_EQ(rows_.Row(i).SubItems[PartNo], expected[i].first);
-        EXPECT_EQ(rows_.Row(i).SubItems[DeliveredQty], expected[i].second);
+        EXPECT_EQ(rows_.Row(i).Caption(), FormatCaption(static_cast<int>(i) + 1));
+        EXPECT_EQ(rows_.Row(i).SubItem(PartNo), expected[i].first);
+        EXPECT_EQ(rows_.Row(i).SubItem(DeliveredQty), expected[i].second);
     }
     EXPECT_EQ(CheckMarks(rows_), std::vector<bool>(expected.size(), true));
 }
@@ -218,7 +220,7 @@ TEST_F(LoadOrdersTest, QuantityThatSpellsNoNumberEndsTheLoadKeepingEarlierRowsUn
         table.push_back(row);
     }
     source_.CreateTable(QStringLiteral("BadQuantity"), OtherColumns(17), table);
-    rows_.Append({KeptRow()});
+    AppendKeptRow(rows_);
 
     try {
         Load("BadQuantity", true);
@@ -231,6 +233,68 @@ TEST_F(LoadOrdersTest, QuantityThatSpellsNoNumberEndsTheLoadKeepingEarlierRowsUn
     EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
     EXPECT_TRUE(host_.messages.empty());
     EXPECT_TRUE(host_.buttonMasks.empty());
+}
+
+// The load reads the result as the driver yields it: a driver error on the third
+// record leaves the two rows read before it, unchecked, in place of the last load's.
+TEST_F(LoadOrdersTest, DriverFaultInTheMiddleOfTheResultKeepsTheRowsReadBefore) {
+    const std::pair<const char*, bool> layouts[] = {{"standard", false}, {"other", true}};
+    for (const auto& [name, otherCustom] : layouts) {
+        SCOPED_TRACE(name);
+        const int columns = otherCustom ? 17 : 26;
+        const QStringList names = otherCustom ? OtherColumns(columns) : StandardColumns(columns);
+        const QString base = QStringLiteral("Base_%1").arg(QLatin1String(name));
+        const QString view = QStringLiteral("Faulty_%1").arg(QLatin1String(name));
+        source_.CreateTable(base, names, Records(5, columns, otherCustom ? 2 : 6));
+        // An index on the sort columns lets SQLite stream the sorted result too.
+        if (!otherCustom) {
+            source_.Exec(
+                QStringLiteral("create index %1_sort on %1 ([廠商代碼], [品號])").arg(base));
+        }
+        // abs() of the smallest integer is an overflow that SQLite raises while
+        // stepping to that record.
+        QStringList selected;
+        for (int p = 0; p < columns; ++p) selected << QStringLiteral("[%1]").arg(names[p]);
+        selected[5] = QStringLiteral("abs(-9223372036854775807 - (rowid = 3)) as c5");
+        source_.Exec(QStringLiteral("create view %1 as select %2 from %3")
+                         .arg(view, selected.join(QLatin1Char(',')), base));
+        host_ = RecordingHost();
+        rows_.Clear();
+        AppendKeptRow(rows_);
+
+        try {
+            Load(view.toStdString(), otherCustom);
+            ADD_FAILURE() << "the load went through";
+        } catch (const DataLinkError& error) {
+            EXPECT_NE(std::string(error.what()).find("資料讀取失敗"), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(Captions(rows_), (std::vector<std::string>{"   1", "   2"}));
+        EXPECT_EQ(CheckMarks(rows_), (std::vector<bool>{false, false}));
+        EXPECT_EQ(rows_.Row(1).SubItem(PartNo), Cell(1, otherCustom ? 0 : 3).toStdString());
+        EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
+        EXPECT_TRUE(host_.buttonMasks.empty());
+    }
+}
+
+TEST_F(LoadOrdersTest, EmptyResultEmptiesTheListAndEnablesPrinting) {
+    const std::pair<const char*, bool> layouts[] = {{"standard", false}, {"other", true}};
+    for (const auto& [name, otherCustom] : layouts) {
+        SCOPED_TRACE(name);
+        const int columns = otherCustom ? 17 : 26;
+        const QString table = QStringLiteral("Empty_%1").arg(QLatin1String(name));
+        source_.CreateTable(table, otherCustom ? OtherColumns(columns) : StandardColumns(columns),
+                            {});
+        host_ = RecordingHost();
+        rows_.Clear();
+        AppendKeptRow(rows_);
+
+        Load(table.toStdString(), otherCustom);
+
+        EXPECT_EQ(rows_.Count(), 0u);
+        EXPECT_EQ(host_.log, (std::vector<std::string>{kLoading, kLoaded}));
+        EXPECT_EQ(host_.buttonMasks, std::vector<std::string>{"11001"});
+    }
 }
 
 TEST_F(LoadOrdersTest, SecondLoadReplacesTheFirstAndCheckAllButtonsWork) {
@@ -292,7 +356,7 @@ TEST_F(LoadOrdersTest, AnyListedNameLoadsExactlyThatTable) {
 
         EXPECT_EQ(host_.log, (std::vector<std::string>{kLoading, kLoaded}));
         ASSERT_EQ(rows_.Count(), 1u);
-        EXPECT_EQ(rows_.Row(0).SubItems[PartNo], name);
+        EXPECT_EQ(rows_.Row(0).SubItem(PartNo), name);
     }
 }
 
@@ -323,7 +387,7 @@ TEST_F(LoadOrdersTest, OdbcSourceGetsEveryNameInItsOwnQuotes) {
 
         EXPECT_EQ(host_.log, (std::vector<std::string>{kLoading, kLoaded}));
         ASSERT_EQ(rows_.Count(), 1u);
-        EXPECT_EQ(rows_.Row(0).SubItems[PartNo], name);
+        EXPECT_EQ(rows_.Row(0).SubItem(PartNo), name);
     }
 }
 
@@ -341,7 +405,7 @@ TEST_F(LoadOrdersTest, UnusableTableNameAsksForSetupAndTouchesNothing) {
         SCOPED_TRACE(name);
         host_ = RecordingHost();
         rows_.Clear();
-        rows_.Append({KeptRow()});
+        AppendKeptRow(rows_);
 
         Load(tableName, false);
 
@@ -350,7 +414,7 @@ TEST_F(LoadOrdersTest, UnusableTableNameAsksForSetupAndTouchesNothing) {
         EXPECT_EQ(host_.log, tableName.empty() ? std::vector<std::string>{}
                                                : std::vector<std::string>{kLoading});
         EXPECT_TRUE(host_.buttonMasks.empty());
-        EXPECT_EQ(Captions(rows_), std::vector<std::string>{"kept"});
+        EXPECT_EQ(Captions(rows_), std::vector<std::string>{"9999"});
         EXPECT_EQ(sqlText_, "previous");
     }
 }
@@ -403,7 +467,7 @@ TEST_F(LoadOrdersTest, ConnectFaultsEndTheLoadWithoutThePassword) {
         if (c.udl) std::ofstream(udlPath, std::ios::binary) << *c.udl;
         host_ = RecordingHost();
         rows_.Clear();
-        rows_.Append({KeptRow()});
+        AppendKeptRow(rows_);
 
         try {
             Load("Orders", false);
@@ -416,7 +480,7 @@ TEST_F(LoadOrdersTest, ConnectFaultsEndTheLoadWithoutThePassword) {
         EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
         EXPECT_TRUE(host_.messages.empty());
         EXPECT_TRUE(host_.buttonMasks.empty());
-        EXPECT_EQ(Captions(rows_), std::vector<std::string>{"kept"});
+        EXPECT_EQ(Captions(rows_), std::vector<std::string>{"9999"});
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(source_.AppDir() + "gone.sqlite")));
 }
@@ -425,7 +489,7 @@ TEST_F(LoadOrdersTest, TableWithoutSortColumnsFailsBeforeTheListIsEmptied) {
     QStringList columns;
     for (int p = 0; p < 26; ++p) columns << QStringLiteral("c%1").arg(p);
     source_.CreateTable(QStringLiteral("Plain"), columns, Records(2, 26, 6));
-    rows_.Append({KeptRow()});
+    AppendKeptRow(rows_);
 
     try {
         Load("Plain", false);
@@ -434,7 +498,7 @@ TEST_F(LoadOrdersTest, TableWithoutSortColumnsFailsBeforeTheListIsEmptied) {
         EXPECT_NE(std::string(error.what()).find("資料表無法開啟"), std::string::npos)
             << error.what();
     }
-    EXPECT_EQ(Captions(rows_), std::vector<std::string>{"kept"});
+    EXPECT_EQ(Captions(rows_), std::vector<std::string>{"9999"});
     EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
     EXPECT_TRUE(host_.buttonMasks.empty());
 }
@@ -447,11 +511,11 @@ TEST_F(LoadOrdersTest, TenThousandAndMoreRowsKeepNumberOrder) {
 
     ASSERT_EQ(rows_.Count(), static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        ASSERT_EQ(rows_.Row(i).Caption, FormatCaption(i + 1)) << i;
-        ASSERT_EQ(rows_.Row(i).SubItems[PartNo], Cell(i, 0).toStdString()) << i;
+        ASSERT_EQ(rows_.Row(i).Caption(), FormatCaption(i + 1)) << i;
+        ASSERT_EQ(rows_.Row(i).SubItem(PartNo), Cell(i, 0).toStdString()) << i;
     }
-    EXPECT_EQ(rows_.Row(9999).Caption, "10000");
-    EXPECT_EQ(rows_.Row(10000).Caption, "10001");
+    EXPECT_EQ(rows_.Row(9999).Caption(), "10000");
+    EXPECT_EQ(rows_.Row(10000).Caption(), "10001");
 }
 
 TEST_F(LoadOrdersTest, CharacterThatCodePage950LacksIsMarkedAndLogged) {
@@ -462,7 +526,7 @@ TEST_F(LoadOrdersTest, CharacterThatCodePage950LacksIsMarkedAndLogged) {
     Load("Accents", true);
 
     ASSERT_EQ(rows_.Count(), 2u);
-    EXPECT_EQ(cp950::ToUtf8(rows_.Row(1).SubItems[NameSpec]), "caf? 電阻 1K");
+    EXPECT_EQ(cp950::ToUtf8(rows_.Row(1).SubItem(NameSpec)), "caf? 電阻 1K");
     EXPECT_EQ(host_.log,
               (std::vector<std::string>{
                   kLoading, "(2)品名規格: 字碼 950 沒有的字元 U+00E9 以 ? 代替", kLoaded}));
@@ -519,9 +583,86 @@ TEST_F(LoadOrdersTest, DemoDatabaseLoadsInBothLayoutsWithoutFaults) {
         ASSERT_FALSE(expected.empty());
         ASSERT_EQ(rows_.Count(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(cp950::ToUtf8(rows_.Row(i).SubItems[PartNo]), expected[i]);
+            EXPECT_EQ(cp950::ToUtf8(rows_.Row(i).SubItem(PartNo)), expected[i]);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct LoadedList {
+    std::vector<std::string> log;
+    std::vector<std::string> captions;
+    std::vector<bool> checkMarks;
+    std::vector<std::vector<std::string>> subItems;
+    std::string fault;  // what() of the error that ended the load
+};
+
+// SQLite sources are read directly, every other source through Qt SQL: both
+// must list the same rows. (Where a driver error shows, before the first record
+// or later, is the driver's: SQLite's ODBC driver reports one at once.)
+TEST_F(LoadOrdersTest, DirectSqliteReadingListsWhatQtSqlLists) {
+    QProcess script;
+    script.start(QStringLiteral("python3"), {QStringLiteral(DEMO_SCRIPT), source_.DatabasePath()});
+    ASSERT_TRUE(script.waitForFinished(60000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    std::vector<QVariantList> mixed = Records(6, 17, 2);
+    mixed[1][2] = QVariant();                    // null quantity: no row
+    mixed[2][5] = QVariant();                    // null text
+    mixed[3][2] = QStringLiteral("12");          // quantity as text
+    mixed[4][1] = QStringLiteral("電阻 1K 5%");  // code page 950 text
+    mixed[5][4] = -42;
+    source_.CreateTable(QStringLiteral("Mixed"), OtherColumns(17), mixed);
+    source_.CreateTable(QStringLiteral("Empty"), StandardColumns(26), {});
+
+    auto loadAll = [&] {
+        std::vector<LoadedList> lists;
+        const std::pair<const char*, bool> tables[] = {
+            {"出貨明細", false}, {"客戶出貨", true}, {"Mixed", true}, {"Empty", false}};
+        for (const auto& [table, otherCustom] : tables) {
+            host_ = RecordingHost();
+            LoadedList list;
+            try {
+                Load(table, otherCustom);
+            } catch (const std::exception& error) {
+                list.fault = error.what();
+            }
+            list.log = host_.log;
+            list.captions = Captions(rows_);
+            list.checkMarks = CheckMarks(rows_);
+            for (std::size_t i = 0; i < rows_.Count(); ++i) {
+                list.subItems.push_back(SubItemTexts(rows_.Row(i)));
+            }
+            lists.push_back(list);
+        }
+        return lists;
+    };
+    const std::vector<LoadedList> direct = loadAll();
+    WriteDataLinkFile(source_.AppDir() + "main.udl",
+                      DataLink{"MSDASQL.1",
+                               "",
+                               "Driver=SQLite3;Database=" + source_.DatabasePath().toStdString(),
+                               "",
+                               "",
+                               "",
+                               {}});
+    const std::vector<LoadedList> throughQt = loadAll();
+
+    ASSERT_EQ(direct.size(), throughQt.size());
+    for (std::size_t t = 0; t < direct.size(); ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(direct[t].log, throughQt[t].log);
+        EXPECT_EQ(direct[t].captions, throughQt[t].captions);
+        EXPECT_EQ(direct[t].checkMarks, throughQt[t].checkMarks);
+        EXPECT_EQ(direct[t].subItems, throughQt[t].subItems);
+        EXPECT_EQ(direct[t].fault, throughQt[t].fault);
+    }
+    EXPECT_GT(direct[0].captions.size(), 10u);
+    EXPECT_EQ(direct[2].captions.size(), 5u);
+    EXPECT_TRUE(direct[3].captions.empty());
+    for (const LoadedList& list : direct) EXPECT_EQ(list.fault, "");
 }
 
 }  // namespace

@@ -4,14 +4,14 @@
 
 #include "orders/OrderListModel.h"
 #include "platform/Cp950.h"
+#include "tests/support/OrderRowsSupport.h"
 
 namespace {
 
-OrderRow Row(int number, std::vector<std::string> utf8SubItems) {
-    OrderRow row;
-    row.Caption = std::to_string(number);
-    for (const std::string& item : utf8SubItems) row.SubItems.push_back(cp950::FromUtf8(item));
-    return row;
+void Append(OrderRows& rows, int number, const std::vector<std::string>& utf8SubItems) {
+    std::vector<std::string> subItems;
+    for (const std::string& item : utf8SubItems) subItems.push_back(cp950::FromUtf8(item));
+    AppendWholeRow(rows, number, subItems);
 }
 
 }  // namespace
@@ -48,10 +48,10 @@ class OrderListModelTest : public QObject {
         OrderListModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.Append({Row(1, {"V01", "RES-1K", "電阻 1K 5%", "300", "2419"})});
+        Append(model, 1, {"V01", "RES-1K", "電阻 1K 5%", "300", "2419"});
 
         QCOMPARE(model.rowCount(), 1);
-        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("1"));
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("   1"));
         QCOMPARE(model.data(model.index(0, 3)).toString(), QStringLiteral("電阻 1K 5%"));
         QCOMPARE(model.data(model.index(0, 5)).toString(), QStringLiteral("2419"));
         // Sub-items the row does not have show nothing.
@@ -62,7 +62,8 @@ class OrderListModelTest : public QObject {
         OrderListModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.Append({Row(1, {"V01"}), Row(2, {"V02"})});
+        Append(model, 1, {"V01"});
+        Append(model, 2, {"V02"});
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         const QModelIndex second = model.index(1, 0);
 
@@ -71,33 +72,51 @@ class OrderListModelTest : public QObject {
         QCOMPARE(model.data(second, Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
 
         QVERIFY(model.setData(second, Qt::Checked, Qt::CheckStateRole));
-        QCOMPARE(model.Row(1).Checked, true);
+        QCOMPARE(model.Row(1).Checked(), true);
         QCOMPARE(model.data(second, Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
-        QCOMPARE(model.Row(0).Checked, false);
+        QCOMPARE(model.Row(0).Checked(), false);
         QCOMPARE(changed.count(), 1);
 
         QVERIFY(model.setData(second, Qt::Unchecked, Qt::CheckStateRole));
-        QCOMPARE(model.Row(1).Checked, false);
+        QCOMPARE(model.Row(1).Checked(), false);
         QVERIFY(!model.setData(model.index(1, 2), Qt::Checked, Qt::CheckStateRole));
     }
 
-    void selectAllClearAllAndReload() {
+    // A million-row list must not send the view a signal per row.
+    void selectAllClearAllAndReloadSignalOnce() {
         OrderListModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.Append({Row(1, {}), Row(2, {}), Row(3, {})});
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        for (int number = 1; number <= 3; ++number) {
+            model.AppendRow(number);
+            model.AppendSubItem(std::to_string(number));
+        }
+        QCOMPARE(model.rowCount(), 0);  // not announced yet
+        model.EndAppend();
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 2);
+
         SetAllChecked(model, true);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), model.index(0, 0));
+        QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), model.index(2, 0));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(model.data(model.index(i, 0), Qt::CheckStateRole).value<Qt::CheckState>(),
                      Qt::Checked);
         SetAllChecked(model, false);
-        for (int i = 0; i < 3; ++i) QCOMPARE(model.Row(i).Checked, false);
+        QCOMPARE(changed.count(), 2);
+        for (int i = 0; i < 3; ++i) QCOMPARE(model.Row(i).Checked(), false);
 
         model.Clear();
         QCOMPARE(model.rowCount(), 0);
         SetAllChecked(model, true);
-        model.Append({Row(1, {"A"})});
-        model.Append({});
+        QCOMPARE(changed.count(), 2);  // nothing to change on an empty list
+        Append(model, 1, {"A"});
+        model.EndAppend();
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("A"));
     }
