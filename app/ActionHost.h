@@ -23,6 +23,8 @@ class ActionHost {
     virtual void AppendPlainLine(const std::string& text) = 0;
     // A modal message box with one OK button and the application title as caption.
     virtual void ShowMessage(const std::string& text) = 0;
+    // A question to the operator before something large is done; true to go on.
+    virtual bool Confirm(const std::string& question) = 0;
     // Load, Print, Stop, Setup from a five-character mask; position 3 is not read.
     virtual void SetButtonStates(std::string_view mask) = 0;
     // Exactly what a click on the Setup button does.

@@ -45,7 +45,7 @@ std::string EscapeForOneLine(const std::string& utf8) {
     return out;
 }
 
-std::string ScreenText(const std::string& cp950Text) { return FromCp950(cp950Text).toStdString(); }
+std::string ScreenText(const std::string& cp950Text) { return ShownCp950(cp950Text).toStdString(); }
 
 void BatchHost::AppendTimedLine(const std::string& text) {
     WriteLine(stdout, LongTimeText(QTime::currentTime()).toStdString() + ScreenText(text));
@@ -56,6 +56,13 @@ void BatchHost::AppendPlainLine(const std::string& text) { WriteLine(stdout, Scr
 void BatchHost::ShowMessage(const std::string& text) {
     WriteLine(stderr, ScreenText(text));
     stopped_ = true;
+}
+
+bool BatchHost::Confirm(const std::string& question) {
+    if (answerYes_) return true;
+    WriteLine(stderr, ScreenText(question) + " (--yes)");
+    stopped_ = true;
+    return false;
 }
 
 void BatchHost::ShowError(const std::string& utf8Message) {

@@ -28,6 +28,8 @@ enum class BatchCommand { List, Print };
 struct BatchRequest {
     BatchCommand command;
     LabelSize size = LabelSize::Small;
+    // A run past MaxLabels goes ahead without asking.
+    bool yes = false;
 };
 
 std::optional<LabelSize> ParseLabelSize(const QString& word) {
@@ -36,23 +38,6 @@ std::optional<LabelSize> ParseLabelSize(const QString& word) {
     if (word == QLatin1String("large")) return LabelSize::Large;
     return std::nullopt;
 }
-
-// Remembers whether the engine really started, so that a run that could not
-// hand its labels over does not end with a success status.
-class RecordingLauncher : public EngineLauncher {
-  public:
-    explicit RecordingLauncher(EngineLauncher& inner) : inner_(inner) {}
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workingDirectory) override {
-        started_ = inner_.Start(program, arguments, workingDirectory);
-        return started_;
-    }
-    bool started() const { return started_; }
-
-  private:
-    EngineLauncher& inner_;
-    bool started_ = false;
-};
 
 // A sub-item as UTF-8, escaped, read in place: most values are plain ASCII,
 // which reads the same in code page 950 and needs no conversion.
@@ -90,6 +75,8 @@ int Run(const BatchRequest& request) {
     std::string sqlText;
     try {
         InitSettings(settings, QCoreApplication::applicationFilePath().toStdString());
+        for (const std::string& line : UndecodableSettingLines(settings))
+            host.AppendPlainLine(line);
         LoadOrderList(host, settings, connection, rows, sqlText);
         if (host.stopped()) return kStopped;
         if (request.command == BatchCommand::List) {
@@ -97,12 +84,13 @@ int Run(const BatchRequest& request) {
             return kFinished;
         }
         host.SelectLabelSize(request.size);
-        ProcessEngineLauncher processLauncher;
-        RecordingLauncher launcher(processLauncher);
+        host.AnswerYes(request.yes);
+        // Unlike the window, the batch waits: its exit status says whether the
+        // labels were printed.
+        ProcessEngineLauncher launcher(ProcessEngineLauncher::Mode::Wait);
         PrintTarget target;
-        PrintRun(host, settings, rows, target, launcher);
-        if (host.stopped() || !launcher.started()) return kStopped;
-        return kFinished;
+        const bool printed = PrintRun(host, settings, rows, target, launcher);
+        return printed && !host.stopped() ? kFinished : kStopped;
     } catch (const std::exception& error) {
         host.ShowError(error.what());
         return kStopped;
@@ -120,9 +108,10 @@ std::optional<int> RunBatchMode(const QStringList& arguments) {
     if (command == QLatin1String("--list") && arguments.size() == 2) {
         return Run({BatchCommand::List});
     }
-    if (command == QLatin1String("--print") && arguments.size() == 3) {
+    const bool yes = arguments.size() == 4 && arguments.at(3) == QLatin1String("--yes");
+    if (command == QLatin1String("--print") && (arguments.size() == 3 || yes)) {
         if (const auto size = ParseLabelSize(arguments.at(2))) {
-            return Run({BatchCommand::Print, *size});
+            return Run({BatchCommand::Print, *size, yes});
         }
     }
     std::fwrite(kLabelPrintUsage.data(), 1, kLabelPrintUsage.size(), stderr);

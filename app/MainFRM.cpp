@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -18,6 +17,7 @@
 #include "app/BusyCursor.h"
 #include "app/ButtonPictures.h"
 #include "app/WindowFonts.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
 #include "platform/ErrorBox.h"
@@ -176,21 +176,25 @@ void TMainFRM::ConnectHandlers() {
     onSelect(LLabelRBN, &TMainFRM::LLabelRBNClick);
 }
 
+// A stored text that is not code page 950 is shown with replacement characters
+// and named in the log; it never stops start-up.
 void TMainFRM::FormCreate(const std::string& executablePath) {
-    QGuiApplication::setApplicationDisplayName(windowTitle());
+    SetApplicationTitle(windowTitle());
     InitSettings(AppSettings, executablePath);
     VersionText = cp950::FromUtf8(" 版本 1.7b");
-    setWindowTitle(FromCp950(AppSettings.Title + VersionText + cp950::FromUtf8(" 專業版")));
-    QGuiApplication::setApplicationDisplayName(windowTitle());
+    const QString title = ShownCp950(AppSettings.Title) + ShownCp950(VersionText);
+    setWindowTitle(title + QStringLiteral(" 專業版"));
+    SetApplicationTitle(windowTitle());
 
     // The check needs the full caption: every running instance shares it.
     singleInstance_ = new SingleInstance(this);
     connect(singleInstance_, &SingleInstance::RaiseRequested, this, &TMainFRM::RaiseWindow);
     secondInstance_ = !singleInstance_->Claim(windowTitle());
 
-    setToolTip(FromCp950(AppSettings.Title + VersionText));
+    setToolTip(title);
     SetButtonStates("10001");
     ClearLog();
+    for (const std::string& line : UndecodableSettingLines(AppSettings)) AppendPlainLine(line);
 }
 
 void TMainFRM::RaiseWindow() {
@@ -228,14 +232,19 @@ void TMainFRM::AppendLogLine(const QString& line) {
 }
 
 void TMainFRM::AppendTimedLine(const std::string& text) {
-    AppendLogLine(LongTimeText(QTime::currentTime()) + FromCp950(text));
+    AppendLogLine(LongTimeText(QTime::currentTime()) + ShownCp950(text));
 }
 
-void TMainFRM::AppendPlainLine(const std::string& text) { AppendLogLine(FromCp950(text)); }
+void TMainFRM::AppendPlainLine(const std::string& text) { AppendLogLine(ShownCp950(text)); }
 
 void TMainFRM::ShowMessage(const std::string& text) {
     const BusyCursorPause pause;
-    ShowMessageBox(FromCp950(text), this);
+    ShowMessageBox(ShownCp950(text), this);
+}
+
+bool TMainFRM::Confirm(const std::string& question) {
+    const BusyCursorPause pause;
+    return AskYesNo(ShownCp950(question), this);
 }
 
 void TMainFRM::RunSetupAction() { SetupBTNClick(); }
@@ -252,7 +261,7 @@ void TMainFRM::StopBTNClick() { AppendPlainLine(cp950::FromUtf8("停止列印!")
 void TMainFRM::ExitBTNClick() { close(); }
 
 void TMainFRM::ShowPrinterLine(const std::string& printer) {
-    PrinterSTS->setText(FromCp950(printer));
+    PrinterSTS->setText(ShownCp950(printer));
 }
 
 void TMainFRM::SLabelRBNClick() { ShowPrinterLine(AppSettings.SPrinter); }

@@ -42,6 +42,7 @@ class TMainFRM : public QWidget, public ActionHost {
     void AppendTimedLine(const std::string& text) override;
     void AppendPlainLine(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
+    bool Confirm(const std::string& question) override;
     void SetButtonStates(std::string_view mask) override;
     void RunSetupAction() override;
     std::optional<LabelSize> SelectedLabelSize() const override;

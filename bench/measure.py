@@ -93,10 +93,11 @@ def main():
 
         rows = 100000 if 100000 in folders else args.sizes[-1]
         folder = folders[rows]
-        printing = lambda: timed(["./LabelPrint", "--print", "small"], folder, env)
+        # --yes: 100,000 rows ask for more labels than MaxLabels lets through unasked.
+        printing = lambda: timed(["./LabelPrint", "--print", "small", "--yes"], folder, env)
         listing = lambda: timed(["./LabelPrint", "--list"], folder, env)
         (ta, ma), (tb, mb) = pair(printing, listing, args.runs)
-        lines.append(f"| print run {rows:,} rows: `--print small`, engine a no-op (A) vs `--list` "
+        lines.append(f"| print run {rows:,} rows: `--print small --yes`, engine a no-op (A) vs `--list` "
                      f"(B), time | {seconds(ta)} | {seconds(tb)} | {ta / tb:.2f}× |")
         lines.append(f"| print run {rows:,} rows: peak RSS | {ma:.0f} MB | {mb:.0f} MB "
                      f"| {ma / mb:.1f}× |")

@@ -28,7 +28,7 @@ printf '[oledb]\r\n; Everything after this line is an OLE DB initstring\r\nProvi
   > "$DEMO/main.udl"
 
 # The settings file holds code page 950, as the program writes it. The printer
-# "PDF" makes the engine write labels.pdf into the working folder.
-printf '[SETUP]\r\nTitle=Trelvic標籤列印系統\r\nTableName=出貨明細\r\nLPrinter=PDF\r\nMPrinter=PDF\r\nSPrinter=PDF\r\nLFormat=%s/formats/large.fmt\r\nMFormat=%s/formats/medium.fmt\r\nSFormat=%s/formats/small.fmt\r\nGapLabel=1\r\nLastLabel=0\r\nOtherCustom=0\r\n' \
+# "PDF (labels.pdf)" makes the engine write labels.pdf into the working folder.
+printf '[SETUP]\r\nTitle=Trelvic標籤列印系統\r\nTableName=出貨明細\r\nLPrinter=PDF (labels.pdf)\r\nMPrinter=PDF (labels.pdf)\r\nSPrinter=PDF (labels.pdf)\r\nLFormat=%s/formats/large.fmt\r\nMFormat=%s/formats/medium.fmt\r\nSFormat=%s/formats/small.fmt\r\nGapLabel=1\r\nLastLabel=0\r\nOtherCustom=0\r\n' \
   "$IN_USE" "$IN_USE" "$IN_USE" | iconv -f UTF-8 -t CP950 > "$DEMO/LabelPrint.INI"
 echo "demo ready in $DEMO"

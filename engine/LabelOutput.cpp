@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "labels/EnginePdfOutput.h"
+
 namespace {
 
 QPageLayout LabelPage(const engine::LabelFormat& format) {
@@ -29,9 +31,9 @@ bool IsPdfName(const QString& printer) {
 
 LabelOutput::LabelOutput(const QString& printer, const engine::LabelFormat& format,
                          const QString& docName) {
-    if (printer == QStringLiteral("PDF") || IsPdfName(printer)) {
-        const QString path =
-            printer == QStringLiteral("PDF") ? QStringLiteral("labels.pdf") : printer;
+    const bool ownOutput = printer == QLatin1String(kEnginePdfOutput);
+    if (ownOutput || IsPdfName(printer)) {
+        const QString path = ownOutput ? QStringLiteral("labels.pdf") : printer;
         pdfPath_ = QDir::current().absoluteFilePath(path);
         // In a shared working folder a link could send the labels over another file.
         const QFileInfo existing(pdfPath_);

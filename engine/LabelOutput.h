@@ -18,7 +18,7 @@ class LabelOutput {
         using std::runtime_error::runtime_error;
     };
 
-    // "PDF" writes labels.pdf in the working folder, a name ending in .pdf
+    // kEnginePdfOutput writes labels.pdf in the working folder, a name ending in .pdf
     // writes that file, any other name must be a printer that CUPS knows.
     // Throws Error for an unknown printer, and for a PDF name that is a symbolic
     // link or not a regular file.

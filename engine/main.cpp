@@ -9,7 +9,8 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: MPRINT.EXE <format file> <data file> <printer>\n"
     "Prints every record of the data file with the label format.\n"
-    "  printer     a CUPS queue, PDF for labels.pdf, or a file name ending in .pdf\n"
+    "  printer     a CUPS queue, \"PDF (labels.pdf)\" for labels.pdf in the current\n"
+    "              folder, or a file name ending in .pdf\n"
     "  --help      this text\n"
     "  --version   name and version\n"
     "Log: MPRINT.LOG in the current folder. Exit status: 0 every label printed,\n"

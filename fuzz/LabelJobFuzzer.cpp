@@ -48,6 +48,10 @@ class LogHost : public ActionHost {
     void AppendTimedLine(const std::string&) override { FUZZ_CHECK(false); }
     void AppendPlainLine(const std::string& text) override { lines.push_back(text); }
     void ShowMessage(const std::string&) override { FUZZ_CHECK(false); }
+    bool Confirm(const std::string&) override {
+        FUZZ_CHECK(false);  // the job itself never asks
+        return false;
+    }
     void SetButtonStates(std::string_view) override {}
     void RunSetupAction() override {}
     std::optional<LabelSize> SelectedLabelSize() const override { return size; }

@@ -106,12 +106,14 @@ void LabelDataFile::AddLabel(const LabelRecord& record) {
     }
     Write(line_);
     labelSinceSeparator_ = true;
+    labelCount_ += record.LabelCount;
 }
 
 void LabelDataFile::AddSeparator(const SeparatorRecord&) {
     if (!labelSinceSeparator_) return;
     Write(SeparatorLine());
     labelSinceSeparator_ = false;
+    ++labelCount_;
 }
 
 void LabelDataFile::Write(std::string_view line) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ class LabelDataFile : public LabelSink {
     void AddLabel(const LabelRecord& record) override;
     void AddSeparator(const SeparatorRecord& separator) override;
 
+    // The labels the lines written so far ask for, blank separator labels included.
+    std::int64_t LabelCount() const { return labelCount_; }
+
   private:
     void Write(std::string_view line);
 
@@ -47,4 +51,5 @@ class LabelDataFile : public LabelSink {
     std::string line_;  // reused for every record
     std::optional<std::string> writeError_;
     bool labelSinceSeparator_ = false;
+    std::int64_t labelCount_ = 0;
 };

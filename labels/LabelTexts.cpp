@@ -4,27 +4,6 @@
 
 namespace label_text {
 
-namespace {
-
-// A file system path or a system error text may hold characters that code page 950
-// lacks; the log still gets the line, with "?" standing for each of them.
-std::string Cp950ForLog(std::string_view utf8) {
-    if (auto whole = cp950::TryFromUtf8(utf8)) return *whole;
-    std::string bytes;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        length = std::min(length, utf8.size() - i);
-        const auto one = cp950::TryFromUtf8(utf8.substr(i, length));
-        bytes += one ? *one : std::string("?");
-        i += length;
-    }
-    return bytes;
-}
-
-}  // namespace
-
 #define LABEL_TEXT(name, utf8)                                 \
     const std::string& name() {                                \
         static const std::string text = cp950::FromUtf8(utf8); \
@@ -51,11 +30,26 @@ std::string DateCodeLength(std::string_view dateCode) {
 }
 
 std::string DataFileFailed(std::string_view reason) {
-    return cp950::FromUtf8(" DATA.TXT 無法寫入: ") + Cp950ForLog(reason);
+    return cp950::FromUtf8(" DATA.TXT 無法寫入: ") + cp950::FromUtf8Replacing(reason);
 }
 
-std::string EngineNotStarted(std::string_view program) {
-    return cp950::FromUtf8(" 列印引擎無法啟動: ") + Cp950ForLog(program);
+std::string EngineNotStarted(std::string_view detail) {
+    return cp950::FromUtf8(" 列印引擎無法啟動: ") + cp950::FromUtf8Replacing(detail);
+}
+
+std::string EngineFailed(bool crashed, int exitCode, std::string_view logLine) {
+    const std::string how =
+        crashed ? " 列印引擎異常終止: " : " 列印引擎結束狀態 " + std::to_string(exitCode) + ": ";
+    return cp950::FromUtf8(how) + cp950::FromUtf8Replacing(logLine);
+}
+
+std::string LabelTotal(std::int64_t labels) {
+    return cp950::FromUtf8("共 " + std::to_string(labels) + " 張標籤");
+}
+
+std::string LabelLimitQuestion(std::int64_t labels, std::int64_t limit) {
+    return cp950::FromUtf8("本次共 " + std::to_string(labels) + " 張標籤, 超過上限 " +
+                           std::to_string(limit) + " 張 (MaxLabels), 確定要列印嗎?");
 }
 
 std::string FaultLine(std::size_t rowNumber, std::string_view partNo, std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,15 @@ const std::string& RecordHasLineBreak();
 const std::string& Preparing();  // " 列印資料整理中..."
 const std::string& Printing();   // " 開始列印..."
 const std::string& Done();       // " 列印完成!"
-// reason and program are UTF-8; characters code page 950 lacks are written as "?".
+// reason, detail and logLine are UTF-8; characters code page 950 lacks are
+// written as "?".
 std::string DataFileFailed(std::string_view reason);
-std::string EngineNotStarted(std::string_view program);
+std::string EngineNotStarted(std::string_view detail);  // " 列印引擎無法啟動: " + detail
+// " 列印引擎結束狀態 N: " or " 列印引擎異常終止: ", then the engine's last log line.
+std::string EngineFailed(bool crashed, int exitCode, std::string_view logLine);
+
+std::string LabelTotal(std::int64_t labels);  // "共 N 張標籤"
+std::string LabelLimitQuestion(std::int64_t labels, std::int64_t limit);
 
 std::string FaultLine(std::size_t rowNumber, std::string_view partNo, std::string_view text);
 

@@ -6,7 +6,7 @@
 
 void PartGroup::Add(std::string_view dateCode, std::optional<std::int32_t> qty,
                     std::string_view partNo, std::string_view nameSpec) {
-    auto [it, isNew] = byFoldedDateCode_.try_emplace(FoldCp950Case(dateCode), entries_.size());
+    auto [it, isNew] = byFoldedDateCode_.try_emplace(CaseFoldKey(dateCode), entries_.size());
     if (isNew)
         entries_.push_back(
             DateCodeEntry{std::string(dateCode), std::string(partNo), std::string(nameSpec)});

@@ -19,8 +19,8 @@ struct DateCodeEntry {
 };
 
 // The date codes gathered for consecutive rows of one vendor code and part number,
-// in the order they first appeared. Date codes match without regard to the case of
-// ASCII letters.
+// in the order they first appeared. Date codes match without regard to letter case,
+// Unicode's letters included (full-width Latin, Greek).
 class PartGroup {
   public:
     // qty is nullopt when the row's number did not fit in 32 bits.
@@ -31,5 +31,5 @@ class PartGroup {
 
   private:
     std::vector<DateCodeEntry> entries_;
-    std::unordered_map<std::string, std::size_t> byFoldedDateCode_;
+    std::unordered_map<std::wstring, std::size_t> byFoldedDateCode_;
 };

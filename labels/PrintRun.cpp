@@ -1,5 +1,7 @@
 #include "labels/PrintRun.h"
 
+#include <variant>
+
 #include "app/ActionHost.h"
 #include "labels/LabelDataFile.h"
 #include "labels/LabelJob.h"
@@ -12,7 +14,13 @@ namespace {
 constexpr const char* kRunning = "00110";
 constexpr const char* kIdle = "11001";
 
-// Writes DATA.TXT; false when it could not be written, which has been logged.
+bool TooManyLabels(const AppSettings& settings, std::int64_t labels) {
+    return settings.MaxLabels > 0 && labels > settings.MaxLabels;
+}
+
+// Writes DATA.TXT; false when it was not put in place (a write failure, which
+// has been logged, or a run the operator turned down). Until Close() the job
+// lies in a temporary file, which the file's destructor removes otherwise.
 bool WriteDataFile(ActionHost& host, const AppSettings& settings, const OrderRows& rows,
                    const PrintTarget& target, LabelSize size) {
     LabelDataFile file(host);
@@ -20,9 +28,13 @@ bool WriteDataFile(ActionHost& host, const AppSettings& settings, const OrderRow
         host.AppendTimedLine(label_text::DataFileFailed(*reason));
         return false;
     }
-    // An error here leaves DATA.TXT as it was; the file's destructor drops the
-    // temporary file.
     BuildLabelJob(size, file, rows, settings, target, host);
+    const std::int64_t labels = file.LabelCount();
+    host.AppendPlainLine(label_text::LabelTotal(labels));
+    if (TooManyLabels(settings, labels) &&
+        !host.Confirm(label_text::LabelLimitQuestion(labels, settings.MaxLabels))) {
+        return false;
+    }
     if (auto reason = file.Close()) {
         host.AppendTimedLine(label_text::DataFileFailed(*reason));
         return false;
@@ -30,31 +42,52 @@ bool WriteDataFile(ActionHost& host, const AppSettings& settings, const OrderRow
     return true;
 }
 
-void Run(ActionHost& host, const AppSettings& settings, const OrderRows& rows,
+bool ReportOutcome(ActionHost& host, const EngineCommand& command, const EngineOutcome& outcome) {
+    if (!outcome.started) {
+        const std::string because = outcome.failure.empty() ? "" : ": " + outcome.failure;
+        host.AppendTimedLine(label_text::EngineNotStarted(command.program + because));
+        return false;
+    }
+    if (outcome.waited && (outcome.crashed || outcome.exitCode != 0)) {
+        host.AppendTimedLine(
+            label_text::EngineFailed(outcome.crashed, outcome.exitCode, outcome.lastLogLine));
+        return false;
+    }
+    host.AppendTimedLine(label_text::Done());
+    return true;
+}
+
+bool Run(ActionHost& host, const AppSettings& settings, const OrderRows& rows,
          const PrintTarget& target, EngineLauncher& launcher, LabelSize size) {
     host.AppendTimedLine(label_text::Preparing());
-    if (!WriteDataFile(host, settings, rows, target, size)) return;
-    host.AppendTimedLine(label_text::Printing());
-    if (LaunchPrintEngine(launcher, settings.AppDir, target)) {
-        host.AppendTimedLine(label_text::Done());
-    } else {
-        host.AppendTimedLine(label_text::EngineNotStarted(PrintEngineProgram(settings.AppDir)));
+    // Checked before DATA.TXT is replaced: a run the engine cannot take must
+    // leave the last job's file as it was.
+    const auto command = PrintEngineCommand(settings.AppDir, target);
+    if (const auto* reason = std::get_if<std::string>(&command)) {
+        host.AppendTimedLine(label_text::EngineNotStarted(*reason));
+        return false;
     }
+    if (!WriteDataFile(host, settings, rows, target, size)) return false;
+    host.AppendTimedLine(label_text::Printing());
+    const EngineCommand& engine = std::get<EngineCommand>(command);
+    return ReportOutcome(host, engine, LaunchPrintEngine(launcher, engine));
 }
 
 }  // namespace
 
-void PrintRun(ActionHost& host, const AppSettings& settings, const OrderRows& rows,
+bool PrintRun(ActionHost& host, const AppSettings& settings, const OrderRows& rows,
               PrintTarget& target, EngineLauncher& launcher) {
     const std::optional<LabelSize> size = ChooseLabelSize(host, settings, target);
-    if (!size) return;
+    if (!size) return false;
     host.SetButtonStates(kRunning);
+    bool printed = false;
     try {
-        Run(host, settings, rows, target, launcher, *size);
+        printed = Run(host, settings, rows, target, launcher, *size);
     } catch (...) {
         // The error box comes after the buttons are usable again.
         host.SetButtonStates(kIdle);
         throw;
     }
     host.SetButtonStates(kIdle);
+    return printed;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 class ActionHost;
 class OrderRows;
 struct AppSettings;
+struct EngineCommand;
 
 // The format file, printer and format folder of the current print run; they
 // keep their values until the next run.
@@ -15,16 +15,26 @@ struct PrintTarget {
     std::string FormatDir;       // code page 950, with its trailing separator or empty
 };
 
-// Starts the print engine without waiting for it.
+// What became of the print engine. Texts are UTF-8.
+struct EngineOutcome {
+    bool started = false;
+    std::string failure;  // why it did not start
+    // Only a launcher that waits for the engine knows how it ended.
+    bool waited = false;
+    bool crashed = false;
+    int exitCode = 0;
+    std::string lastLogLine;
+};
+
+// Starts the print engine.
 class EngineLauncher {
   public:
     virtual ~EngineLauncher() = default;
-    // program is a path of this file system; arguments are code page 950 texts,
-    // each handed to the program as one argument. Returns whether it started.
-    virtual bool Start(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& workingDirectory) = 0;
+    virtual EngineOutcome Start(const EngineCommand& command,
+                                const std::string& workingDirectory) = 0;
 };
 
-// The Print button's action.
-void PrintRun(ActionHost& host, const AppSettings& settings, const OrderRows& rows,
+// The Print button's action. Returns whether the engine took the job: started,
+// and where the launcher waited for it, ended with status 0.
+bool PrintRun(ActionHost& host, const AppSettings& settings, const OrderRows& rows,
               PrintTarget& target, EngineLauncher& launcher);

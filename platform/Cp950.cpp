@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 namespace cp950 {
@@ -72,6 +74,13 @@ Converter& Decoder() {
     return converter;
 }
 
+Converter& WideDecoder() {
+    thread_local Converter converter("WCHAR_T", kCodePage);
+    return converter;
+}
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
 std::string HexBytes(std::string_view bytes) {
     std::string text;
     for (const unsigned char byte : bytes) {
@@ -137,6 +146,60 @@ std::string FromUtf8(std::string_view utf8) {
     Converter::Result result = Encoder().Run(utf8);
     if (result.error != 0) throw ConversionError(DescribeEncodeFailure(utf8, result.stop));
     return std::move(result.output);
+}
+
+std::optional<std::string> TryToUtf8(std::string_view bytes) {
+    Converter::Result result = Decoder().Run(bytes);
+    if (result.error != 0) return std::nullopt;
+    return std::move(result.output);
+}
+
+ShownText ToUtf8Replacing(std::string_view bytes) {
+    ShownText shown;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const Converter::Result result = Decoder().Run(bytes.substr(done));
+        shown.utf8 += result.output;
+        if (result.error == 0) break;
+        const std::size_t bad = done + result.stop;
+        if (!shown.firstInvalidByte) shown.firstInvalidByte = bad;
+        shown.utf8 += kReplacementCharacter;
+        done = bad + 1;
+    }
+    return shown;
+}
+
+std::string FromUtf8Replacing(std::string_view utf8) {
+    if (auto whole = TryFromUtf8(utf8)) return *whole;
+    std::string bytes;
+    std::size_t done = 0;
+    while (done < utf8.size()) {
+        const Converter::Result result = Encoder().Run(utf8.substr(done));
+        bytes += result.output;
+        if (result.error == 0) break;
+        bytes += '?';
+        char32_t codePoint = 0;
+        const std::size_t length = Utf8SequenceLength(utf8.substr(done + result.stop), codePoint);
+        done += result.stop + std::max<std::size_t>(length, 1);
+    }
+    return bytes;
+}
+
+std::optional<std::string> FirstCharacterMissing(std::string_view utf8) {
+    const Converter::Result result = Encoder().Run(utf8);
+    if (result.error == 0) return std::nullopt;
+    const std::string_view rest = utf8.substr(result.stop);
+    char32_t codePoint = 0;
+    const std::size_t length = Utf8SequenceLength(rest, codePoint);
+    return std::string(rest.substr(0, std::max<std::size_t>(length, 1)));
+}
+
+std::optional<std::wstring> TryToWide(std::string_view bytes) {
+    const Converter::Result result = WideDecoder().Run(bytes);
+    if (result.error != 0) return std::nullopt;
+    std::wstring wide(result.output.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(wide.data(), result.output.data(), wide.size() * sizeof(wchar_t));
+    return wide;
 }
 
 std::string ToUtf8(std::string_view bytes) {

@@ -10,5 +10,8 @@
 
 // Throws cp950::ConversionError on bytes that are not code page 950.
 QString FromCp950(std::string_view bytes);
+// For the screen and the log: never fails; each byte that is not part of a
+// code page 950 character is shown as U+FFFD.
+QString ShownCp950(std::string_view bytes);
 // No value when the text holds a character that code page 950 lacks.
 std::optional<std::string> ToCp950(const QString& text);

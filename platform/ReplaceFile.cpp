@@ -47,6 +47,21 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// For a file in a folder that takes no new files (a system-wide install):
+// the file itself is rewritten. Never creates the file.
+std::optional<std::string> RewriteInPlace(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::string(std::strerror(errno));
+    std::string failure;
+    if (!WriteAll(fd, bytes) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
+        ::fsync(fd) != 0) {
+        failure = std::strerror(errno);
+    }
+    if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
+    if (failure.empty()) return std::nullopt;
+    return failure;
+}
+
 }  // namespace
 
 std::optional<std::string> ReplaceFileContents(const std::string& linkOrFile,
@@ -55,7 +70,17 @@ std::optional<std::string> ReplaceFileContents(const std::string& linkOrFile,
     const mode_t mode = ModeFor(path);
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return "cannot create a file beside it: " + std::string(std::strerror(errno));
+    if (fd < 0) {
+        const int error = errno;
+        // Only a folder closed to this user; a full or read-only disk would
+        // leave a half-rewritten file.
+        struct stat info {};
+        if ((error == EACCES || error == EPERM) && ::stat(path.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode) && !RewriteInPlace(path, bytes)) {
+            return std::nullopt;
+        }
+        return "cannot create a file beside it: " + std::string(std::strerror(error));
+    }
     std::string failure;
     if (!WriteAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
         failure = std::strerror(errno);

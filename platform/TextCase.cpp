@@ -1,6 +1,12 @@
 #include "platform/TextCase.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
+#include <optional>
+
+#include "platform/Cp950.h"
 
 namespace {
 
@@ -28,4 +34,36 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return LowerAscii(x) == LowerAscii(y);
            });
+}
+
+namespace {
+
+// glibc's C.UTF-8 carries the Unicode case tables whatever locale the process runs in.
+locale_t UnicodeCaseLocale() {
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    return locale;
+}
+
+// Upper then lower case: also folds the final sigma and other letters whose
+// lower case alone differs.
+wchar_t FoldCharacter(wchar_t c, locale_t locale) {
+    return static_cast<wchar_t>(towlower_l(towupper_l(static_cast<wint_t>(c), locale), locale));
+}
+
+// Outside every code page 950 character: plane 15 of Unicode.
+constexpr wchar_t kUndecodedByte = 0xF0000;
+
+}  // namespace
+
+std::wstring CaseFoldKey(std::string_view cp950) {
+    const locale_t locale = UnicodeCaseLocale();
+    if (std::optional<std::wstring> wide = cp950::TryToWide(cp950); wide && locale != locale_t{}) {
+        for (wchar_t& c : *wide) c = FoldCharacter(c, locale);
+        return *std::move(wide);
+    }
+    std::wstring key;
+    for (const char byte : FoldCp950Case(cp950)) {
+        key += static_cast<wchar_t>(kUndecodedByte + static_cast<unsigned char>(byte));
+    }
+    return key;
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-// Case folding that touches the letters A to Z only, the way names and codes
-// are matched here.
+// Case folding that touches the letters A to Z only, the way names in the
+// settings file are matched.
 
 // For code page 950 bytes: the two bytes of a double-byte character are kept
 // as they are, since a trail byte may look like a letter.
@@ -12,3 +12,10 @@ std::string FoldCp950Case(std::string_view cp950);
 
 // For UTF-8 (or ASCII) text, where every byte of a longer character is 0x80 or above.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// A key under which code page 950 texts that differ only in letter case are
+// equal, by the C library's Unicode case mapping (full-width Latin and Greek
+// letters included), independent of the process's locale. Only for comparing:
+// the text itself is never changed. Bytes that are not code page 950 fold as
+// FoldCp950Case does and never equal a text that decodes.
+std::wstring CaseFoldKey(std::string_view cp950);

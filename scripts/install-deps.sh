@@ -56,6 +56,7 @@ poppler-utils          # pdfinfo, pdftotext, pdftoppm read the engine's PDFs
 zbar-tools             # zbarimg reads the printed barcodes back
 xvfb                   # xvfb-run: windows on a virtual display (screenshots)
 xauth                  # xvfb-run needs it
+x11-utils              # xprop: the window titles an X server holds
 imagemagick            # import: screenshots of the virtual display
 xdotool                # clicks the windows' buttons for the screenshots
 time                   # /usr/bin/time: peak memory of the engine in its program tests

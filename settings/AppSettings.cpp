@@ -1,13 +1,12 @@
 #include "settings/AppSettings.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string_view>
 #include <variant>
 
+#include "platform/Cp950.h"
 #include "settings/IniFile.h"
 
 namespace {
@@ -42,21 +41,55 @@ const std::array<SettingKey, 11> kSettingKeys{{
     {"OtherCustom", &AppSettings::OtherCustom, ""},
 }};
 
-// A whole 32-bit number in decimal, or in hexadecimal after 0x; anything else,
-// the empty text included, is no number and reads as false.
-bool ReadOption(const std::string& text) {
+constexpr std::string_view kMaxLabelsKey = "MaxLabels";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The digits of one base, as they stand; no value when a character is not one.
+std::optional<std::uint64_t> ReadDigits(std::string_view digits, int base) {
+    if (digits.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0 || digit >= base) return std::nullopt;
+        value = value * base + static_cast<unsigned>(digit);
+        // Past 32 bits nothing fits any more; stop before 64 bits overflow.
+        if (value > std::numeric_limits<std::uint32_t>::max() + std::uint64_t{1}) return value;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ReadSettingNumber(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const std::string digits = hex ? text.substr(2) : text;
-    if (digits.empty() || digits.front() == ' ' || (hex && (digits[0] == '+' || digits[0] == '-')))
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long number = std::strtoll(digits.c_str(), &end, hex ? 16 : 10);
-    if (errno != 0 || end != digits.c_str() + digits.size()) return false;
-    const bool fits = hex ? number <= std::numeric_limits<std::uint32_t>::max()
-                          : number >= std::numeric_limits<std::int32_t>::min() &&
-                                number <= std::numeric_limits<std::int32_t>::max();
-    return fits && number != 0;
+    const std::optional<std::uint64_t> magnitude =
+        ReadDigits(hex ? text.substr(2) : text, hex ? 16 : 10);
+    if (!magnitude) return std::nullopt;
+    const std::uint64_t limit = hex        ? std::numeric_limits<std::uint32_t>::max()
+                                : negative ? std::uint64_t{1} << 31
+                                           : std::numeric_limits<std::int32_t>::max();
+    if (*magnitude > limit) return std::nullopt;
+    const auto value = static_cast<std::int64_t>(*magnitude);
+    return negative ? -value : value;
+}
+
+namespace {
+
+// An option is on when its value is a number other than zero.
+bool ReadOption(const std::string& text) {
+    const std::optional<std::int64_t> number = ReadSettingNumber(text);
+    return number && *number != 0;
 }
 
 }  // namespace
@@ -85,7 +118,8 @@ void LoadSettings(AppSettings& settings) {
     try {
         file = IniFile::Load(settings.IniPath);
     } catch (const IniFileError&) {
-        // An unreadable file reads as a missing one: every key its default.
+        // Defaults here would pass for a setup that was never made.
+        throw SettingsReadError("Unable to read " + settings.IniPath);
     }
     for (const SettingKey& key : kSettingKeys) {
         const std::string value =
@@ -96,6 +130,9 @@ void LoadSettings(AppSettings& settings) {
             settings.*std::get<bool AppSettings::*>(key.field) = ReadOption(value);
         }
     }
+    const std::optional<std::int64_t> maxLabels =
+        ReadSettingNumber(file.Value(kSection, kMaxLabelsKey).value_or(""));
+    settings.MaxLabels = maxLabels && *maxLabels >= 0 ? *maxLabels : kDefaultMaxLabels;
 }
 
 void SaveSettings(const AppSettings& settings) {
@@ -116,4 +153,21 @@ void SaveSettings(const AppSettings& settings) {
     } catch (const std::invalid_argument&) {
         throw SettingsWriteError("Unable to write to " + settings.IniPath);
     }
+}
+
+std::vector<std::string> UndecodableSettingLines(const AppSettings& settings) {
+    const std::string fileName =
+        cp950::FromUtf8Replacing(settings.IniPath.substr(settings.IniPath.rfind('/') + 1));
+    static const std::string of = cp950::FromUtf8(" 的 ");
+    static const std::string invalid = cp950::FromUtf8(" 含無效字元 (位元組 ");
+    std::vector<std::string> lines;
+    for (const SettingKey& key : kSettingKeys) {
+        const auto* text = std::get_if<std::string AppSettings::*>(&key.field);
+        if (text == nullptr) continue;
+        const cp950::ShownText shown = cp950::ToUtf8Replacing(settings.*(*text));
+        if (!shown.firstInvalidByte) continue;
+        lines.push_back(" " + fileName + of + std::string(key.iniName) + invalid +
+                        std::to_string(*shown.firstInvalidByte) + ")");
+    }
+    return lines;
 }

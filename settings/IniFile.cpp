@@ -71,10 +71,16 @@ IniFile IniFile::Parse(std::string_view bytes) {
 }
 
 IniFile IniFile::Load(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in the file's place cannot hold start-up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return IniFile();
         throw IniFileError("Cannot read " + path + ": " + ErrnoText());
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw IniFileError("Cannot read " + path + ": not a regular file");
     }
     std::string bytes;
     char buffer[65536];
@@ -134,7 +140,8 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
         if (!sectionLine) continue;
         if (const auto entry = KeyOf(lines_[i])) {
             if (SameIniName(entry->key, key)) {
-                lines_[i] = std::move(newLine);
+                // A line that already says this stays byte for byte as written.
+                if (entry->value != value) lines_[i] = std::move(newLine);
                 return;
             }
             insertAt = i + 1;

@@ -17,13 +17,14 @@ class IniFile {
     // CR LF and LF line ends are both accepted; a save keeps the file's own.
     static IniFile Parse(std::string_view bytes);
     // An absent file gives an empty IniFile; a file that exists but cannot be
-    // read throws IniFileError.
+    // read, or is no regular file, throws IniFileError.
     static IniFile Load(const std::string& path);
 
     // The first matching key of the first matching section.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
-    // Replaces the key's value in place, or appends the key to its section, or
-    // appends the section at the end. Throws std::invalid_argument for a name
+    // Replaces the key's value in place (a line that already holds the value
+    // stays as written), or appends the key to its section, or appends the
+    // section at the end. Throws std::invalid_argument for a name
     // or value holding a line break, which would turn into keys of its own.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
 

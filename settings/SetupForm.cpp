@@ -17,16 +17,20 @@
 #include <QToolButton>
 #include <QUrl>
 #include <exception>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 
+#include "labels/EnginePdfOutput.h"
 #include "orders/DataConnection.h"
 #include "orders/LoadSql.h"
-#include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
 #include "platform/ErrorBox.h"
 #include "settings/AppSettings.h"
 #include "settings/PrinterNames.h"
+#include "settings/SetupChoices.h"
 
 namespace {
 
@@ -139,9 +143,28 @@ QPushButton* MakeDialogButton(QWidget* parent, const char* name, const QString& 
     return button;
 }
 
-// The settings hold code page 950; a text that it cannot hold is an error,
-// never dropped in silence.
-std::string ToSettingText(const QString& text) { return cp950::FromUtf8(text.toStdString()); }
+// The operator's name for a setting, for the message about a value that cannot be stored.
+QString FieldCaption(std::string_view iniKey) {
+    static const std::map<std::string_view, QString> captions = {
+        {"TableName", QStringLiteral("資料表")},
+        {"LPrinter", QStringLiteral("大標籤印表機")},
+        {"MPrinter", QStringLiteral("中標籤印表機")},
+        {"SPrinter", QStringLiteral("小標籤印表機")},
+        {"LFormat", QStringLiteral("大標籤列印格式")},
+        {"MFormat", QStringLiteral("中標籤列印格式")},
+        {"SFormat", QStringLiteral("小標籤列印格式")}};
+    const auto caption = captions.find(iniKey);
+    return caption != captions.end() ? caption->second : QString::fromUtf8(iniKey);
+}
+
+QString UnstorableMessage(const UnstorableChoice& choice) {
+    const QString character = QString::fromStdString(choice.character);
+    const char32_t codePoint = character.isEmpty() ? 0 : character.toUcs4().value(0);
+    const QString code =
+        QStringLiteral("%1").arg(static_cast<uint>(codePoint), 4, 16, QLatin1Char('0')).toUpper();
+    return FieldCaption(choice.iniKey) +
+           QStringLiteral("含有無法儲存的字元「%1」(U+%2), 請重新選擇!").arg(character, code);
+}
 
 // First entry equal to the text, letters compared without regard to case;
 // -1 (no selection) when there is none.
@@ -160,6 +183,7 @@ TSetupFRM::TSetupFRM(AppSettings& settings, DataConnection& connection,
     filePicker_ = [](TSetupFRM& form) { return form.OpenDLG(); };
     BuildControls();
     FormCreate(printerNames);
+    shownAtOpen_ = ShownTexts();
 }
 
 void TSetupFRM::SetFilePicker(FilePicker picker) { filePicker_ = std::move(picker); }
@@ -228,15 +252,17 @@ void TSetupFRM::BuildControls() {
 }
 
 // An error ends the handler where it happened; the dialog opens all the same.
+// A stored value whose bytes are not code page 950 is shown with replacement
+// characters and stops nothing.
 void TSetupFRM::FormCreate(const QStringList& printerNames) {
     try {
-        setWindowTitle(FromCp950(settings_.Title) + QStringLiteral(" 參數設定"));
+        setWindowTitle(ShownCp950(settings_.Title) + QStringLiteral(" 參數設定"));
         LPrinterCMB->clear();
         MPrinterCMB->clear();
         SPrinterCMB->clear();
-        LFormatEDT->setText(FromCp950(settings_.LFormat));
-        MFormatEDT->setText(FromCp950(settings_.MFormat));
-        SFormatEDT->setText(FromCp950(settings_.SFormat));
+        LFormatEDT->setText(ShownCp950(settings_.LFormat));
+        MFormatEDT->setText(ShownCp950(settings_.MFormat));
+        SFormatEDT->setText(ShownCp950(settings_.SFormat));
         FillPrinterLists(printerNames);
         AddGapLabelCBX->setChecked(settings_.GapLabel);
         AddLastLabelCBX->setChecked(settings_.LastLabel);
@@ -253,14 +279,15 @@ void TSetupFRM::FillPrinterLists(const QStringList& printerNames) {
         // A name that code page 950 cannot hold has no port to cut (CUPS queue
         // names are plain ASCII); it is offered whole.
         const std::optional<std::string> bytes = ToCp950(*name);
-        const QString offered = bytes ? FromCp950(OfferedPrinterName(*bytes)) : *name;
+        // The cut may split a double-byte character.
+        const QString offered = bytes ? ShownCp950(OfferedPrinterName(*bytes)) : *name;
         LPrinterCMB->addItem(offered);
         MPrinterCMB->addItem(offered);
         SPrinterCMB->addItem(offered);
     }
-    LPrinterCMB->setCurrentIndex(IndexOfCaseless(LPrinterCMB, FromCp950(settings_.LPrinter)));
-    MPrinterCMB->setCurrentIndex(IndexOfCaseless(MPrinterCMB, FromCp950(settings_.MPrinter)));
-    SPrinterCMB->setCurrentIndex(IndexOfCaseless(SPrinterCMB, FromCp950(settings_.SPrinter)));
+    LPrinterCMB->setCurrentIndex(IndexOfCaseless(LPrinterCMB, ShownCp950(settings_.LPrinter)));
+    MPrinterCMB->setCurrentIndex(IndexOfCaseless(MPrinterCMB, ShownCp950(settings_.MPrinter)));
+    SPrinterCMB->setCurrentIndex(IndexOfCaseless(SPrinterCMB, ShownCp950(settings_.SPrinter)));
 }
 
 void TSetupFRM::FillTableList() {
@@ -275,7 +302,7 @@ void TSetupFRM::FillTableList() {
     TableNameCMB->setCurrentIndex(
         settings_.TableName.empty()
             ? 0
-            : IndexOfCaseless(TableNameCMB, FromCp950(settings_.TableName)));
+            : IndexOfCaseless(TableNameCMB, ShownCp950(settings_.TableName)));
 }
 
 QString TSetupFRM::OpenDLG() {
@@ -314,20 +341,27 @@ void TSetupFRM::DatabaseSetupBTNClick() {
     reject();
 }
 
-// The dialog closes even when the save fails: the settings already hold the
-// new values and the rest of the run uses them.
+SetupTexts TSetupFRM::ShownTexts() const {
+    return {TableNameCMB->currentText().toStdString(), LPrinterCMB->currentText().toStdString(),
+            MPrinterCMB->currentText().toStdString(),  SPrinterCMB->currentText().toStdString(),
+            LFormatEDT->text().toStdString(),          MFormatEDT->text().toStdString(),
+            SFormatEDT->text().toStdString()};
+}
+
+// Every value is checked before any is taken: one that code page 950 cannot
+// hold keeps the dialog open with nothing changed. The dialog closes even when
+// the save fails: the settings already hold the new values and the rest of the
+// run uses them.
 void TSetupFRM::OKBTNClick() {
+    const SetupChoices choices{ShownTexts(), AddGapLabelCBX->isChecked(),
+                               AddLastLabelCBX->isChecked(), OtherCustomCBX->isChecked()};
+    auto applied = ApplySetupChoices(settings_, shownAtOpen_, choices);
+    if (const auto* unstorable = std::get_if<UnstorableChoice>(&applied)) {
+        ShowMessageBox(UnstorableMessage(*unstorable), this);
+        return;
+    }
+    settings_ = std::get<AppSettings>(std::move(applied));
     try {
-        settings_.TableName = ToSettingText(TableNameCMB->currentText());
-        settings_.LPrinter = ToSettingText(LPrinterCMB->currentText());
-        settings_.MPrinter = ToSettingText(MPrinterCMB->currentText());
-        settings_.SPrinter = ToSettingText(SPrinterCMB->currentText());
-        settings_.LFormat = ToSettingText(LFormatEDT->text());
-        settings_.MFormat = ToSettingText(MFormatEDT->text());
-        settings_.SFormat = ToSettingText(SFormatEDT->text());
-        settings_.GapLabel = AddGapLabelCBX->isChecked();
-        settings_.LastLabel = AddLastLabelCBX->isChecked();
-        settings_.OtherCustom = OtherCustomCBX->isChecked();
         SaveSettings(settings_);
     } catch (const std::exception& error) {
         ShowErrorBox(QString::fromUtf8(error.what()), this);
@@ -352,8 +386,7 @@ const QStringList& PlatformPrinterNames() {
     // printer would, so that it is offered after the real queues.
     static const QStringList names = [] {
         QStringList queues = QPrinterInfo::availablePrinterNames();
-        queues.removeAll(QString::fromLatin1(kPdfPrinterName));
-        queues.prepend(QString::fromLatin1(kPdfPrinterName));
+        queues.prepend(QString::fromLatin1(kEnginePdfOutput));
         return queues;
     }();
     return names;

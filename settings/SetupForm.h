@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "settings/SetupChoices.h"
+
 class DataConnection;
 struct AppSettings;
 
@@ -74,10 +76,13 @@ class TSetupFRM : public QDialog {
     void FillTableList();
     void PickFormatInto(QLineEdit* edit);
     QString OpenDLG();
+    SetupTexts ShownTexts() const;
 
     AppSettings& settings_;
     DataConnection& connection_;
     FilePicker filePicker_;
+    // What the controls showed when the dialog opened.
+    SetupTexts shownAtOpen_;
 };
 
 // The Setup button's action: creates a new dialog, shows it modally and
@@ -86,9 +91,8 @@ void RunSetupDialog(AppSettings& settings, DataConnection& connection,
                     const QStringList& printerNames, QWidget* parent);
 
 // The platform's printer list, taken once per run: the CUPS queues, and the
-// print engine's PDF output (labels.pdf in the working folder).
+// print engine's PDF output (labels.pdf in the working folder), kEnginePdfOutput.
 const QStringList& PlatformPrinterNames();
-inline constexpr const char* kPdfPrinterName = "PDF";
 
 // The program that stands in for the system's data link editor; it is looked
 // for in AppDir.

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/MainFRM.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Cp950.h"
 #include "platform/LabelApplication.h"
 #include "platform/TimeText.h"
@@ -61,7 +62,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(window.AppSettings.AppDir, folder.Path());
         QCOMPARE(window.windowTitle(), kDefaultCaption);
         QCOMPARE(window.toolTip(), QStringLiteral("Trelvic標籤列印系統 版本 1.7b"));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), kDefaultCaption);
+        QCOMPARE(ApplicationTitle(), kDefaultCaption);
+        // X11 would append a display name to every other window's title.
+        QVERIFY(QGuiApplication::applicationDisplayName() != kDefaultCaption);
         QCOMPARE(StatesOf(window), (ButtonStates{true, false, false, true, true}));
         QCOMPARE(window.MsgMMO->toPlainText(), QString());
         QCOMPARE(window.SelectedLabelSize(), std::nullopt);
@@ -101,7 +104,7 @@ class MainWindowTest : public QObject {
         WriteIni(folder, ini);
         TMainFRM window(folder.Path() + "LabelPrint");
         QCOMPARE(window.windowTitle(), caption);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), caption);
+        QCOMPARE(ApplicationTitle(), caption);
     }
 
     void firstRunWriteFailureShowsTheErrorAndOpensTheWindow() {
@@ -120,6 +123,19 @@ class MainWindowTest : public QObject {
         // The declared empty line stays above anything appended.
         window.StopBTN->click();
         QCOMPARE(window.MsgMMO->toPlainText(), QStringLiteral("\n停止列印!"));
+    }
+
+    void settingsFileThatIsAFolderSaysUnableToRead() {
+        TempFolder folder;
+        std::filesystem::create_directory(folder.Path() + "LabelPrint.INI");
+        ModalBoxCatcher boxes;
+        TMainFRM window(folder.Path() + "LabelPrint");
+
+        QCOMPARE(boxes.Boxes().size(), 1);
+        QCOMPARE(boxes.Boxes()[0].text,
+                 QString::fromStdString("Unable to read " + folder.Path() + "LabelPrint.INI"));
+        QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Critical);
+        QVERIFY(std::filesystem::is_directory(folder.Path() + "LabelPrint.INI"));
     }
 
     void setButtonStates_data() {
@@ -203,21 +219,53 @@ class MainWindowTest : public QObject {
                  qPrintable(line));
     }
 
-    void errorLeavingAHandlerIsShownAndTheWindowGoesOn() {
+    void errorLeavingAHandlerIsShownAsPlainTextAndTheWindowGoesOn() {
         TempFolder folder;
-        // 0xFF is no code page 950 byte: showing this printer name fails.
-        WriteFileBytes(folder.Path() + "LabelPrint.INI",
-                       "[SETUP]\r\nSPrinter=bad\xFF\r\nMPrinter=ok\r\n");
         TMainFRM window(folder.Path() + "LabelPrint");
         window.show();
+        // An error text carries data: markup in it must read as typed.
+        const QString data = QStringLiteral("(3)<b>5</b><img src=x> 數量不是整數");
+        QObject::connect(window.StopBTN, &QToolButton::clicked, &window,
+                         [&] { throw std::runtime_error(data.toStdString()); });
+        window.SetButtonStates("00110");
         ModalBoxCatcher boxes;
-        QTest::mouseClick(window.SLabelRBN, Qt::LeftButton);
+        QTest::mouseClick(window.StopBTN, Qt::LeftButton);
         QTRY_COMPARE(boxes.Boxes().size(), 1);
-        QVERIFY(boxes.Boxes()[0].text.contains(QStringLiteral("0xFF")));
+        QCOMPARE(boxes.Boxes()[0].text, data);
+        QCOMPARE(boxes.Boxes()[0].format, Qt::PlainText);
         QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Critical);
         QCOMPARE(boxes.Boxes()[0].title, window.windowTitle());
         QTest::mouseClick(window.MLabelRBN, Qt::LeftButton);
+        QCOMPARE(window.SelectedLabelSize(), LabelSize::Medium);
+    }
+
+    // Another editor saved the title as UTF-8 and a printer with a stray byte:
+    // start-up still does all it does, and the log names what does not decode.
+    void undecodableSettingsAreShownReplacedAndLogged() {
+        TempFolder folder;
+        WriteFileBytes(folder.Path() + "LabelPrint.INI",
+                       "[SETUP]\r\nTitle=\xE5\x87\xBA\xE8\xB2\xA8\xE6\xA8\x99\xE7\xB1\xA4\r\n"
+                       "SPrinter=bad\xFF\r\nMPrinter=ok\r\nGapLabel=1\r\n");
+        ModalBoxCatcher boxes;
+        TMainFRM window(folder.Path() + "LabelPrint");
+        window.show();
+
+        const QString title = QStringLiteral("\uFFFD\uFFFD箄疏璅\uFFFD蝐\uFFFD");
+        QCOMPARE(window.windowTitle(), title + QStringLiteral(" 版本 1.7b 專業版"));
+        QCOMPARE(window.toolTip(), title + QStringLiteral(" 版本 1.7b"));
+        QCOMPARE(ApplicationTitle(), window.windowTitle());
+        QCOMPARE(StatesOf(window), (ButtonStates{true, false, false, true, true}));
+        QCOMPARE(window.MsgMMO->toPlainText(),
+                 QStringLiteral(" LabelPrint.INI 的 Title 含無效字元 (位元組 0)\n"
+                                " LabelPrint.INI 的 SPrinter 含無效字元 (位元組 3)"));
+        QVERIFY(window.AppSettings.GapLabel);
+
+        QTest::mouseClick(window.SLabelRBN, Qt::LeftButton);
+        QCOMPARE(window.PrinterSTS->text(), QStringLiteral("bad\uFFFD"));
+        QTest::mouseClick(window.MLabelRBN, Qt::LeftButton);
         QCOMPARE(window.PrinterSTS->text(), QStringLiteral("ok"));
+        QTest::qWait(50);
+        QCOMPARE(boxes.Boxes().size(), 0);
     }
 
     void exitClosesTheWindow() {

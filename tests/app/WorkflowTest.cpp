@@ -309,7 +309,124 @@ class WorkflowTest : public QObject {
                  QStringLiteral("</formats/小.fmt>\n<DATA.TXT>\n<標籤機 1>\n"));
         QCOMPARE(QDir(windowEngine.section(u'\n', 0, 0)).canonicalPath(),
                  QDir(QString::fromStdString(windowWork.Path())).canonicalPath());
-        QCOMPARE(batchLog.size(), 5);
+        QCOMPARE(batchLog.size(), 6);
+        QCOMPARE(batchLog.at(3), QStringLiteral("共 7 張標籤"));
+    }
+
+    // The batch waits for the engine: success is reported only for status 0.
+    void batchPrintReportsAFailedEngine() {
+        ProgramFolder folder(kTableName);
+        WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);
+        WriteFileBytes(folder.root.Path() + "MPRINT.EXE",
+                       "#!/bin/sh\n"
+                       "echo '2026-01-01 10:00:00 MPRINT error: unknown printer' >> MPRINT.LOG\n"
+                       "exit 2\n");
+        TempFolder work;
+        std::unique_ptr<QProcess> run(
+            folder.Run({QStringLiteral("--print"), QStringLiteral("small")}, work.Path()));
+
+        QCOMPARE(run->exitCode(), 1);
+        const QStringList log = WithoutTimes(Lines(run->readAllStandardOutput()));
+        QVERIFY(!log.isEmpty());
+        QCOMPARE(
+            log.last(),
+            QStringLiteral(
+                "<time> 列印引擎結束狀態 2: 2026-01-01 10:00:00 MPRINT error: unknown printer"));
+        QVERIFY(!log.contains(QStringLiteral("<time> 列印完成!")));
+    }
+
+    // A run past MaxLabels needs --yes; without it nothing is written or started.
+    void batchRunawayRunNeedsYes_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("printed");
+        const QStringList print = {QStringLiteral("--print"), QStringLiteral("small")};
+        QTest::newRow("without --yes") << print << 1 << false;
+        QTest::newRow("with --yes") << (print + QStringList{QStringLiteral("--yes")}) << 0 << true;
+    }
+
+    void batchRunawayRunNeedsYes() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(bool, printed);
+        ProgramFolder folder(kTableName);
+        WriteDatabase(
+            folder.root.Path() + "orders.sqlite",
+            {{QStringLiteral("V1"), QStringLiteral("P1"), QStringLiteral("電阻 1K"),
+              QStringLiteral("2000000000"), QStringLiteral("2024051501"), QStringLiteral("1")}});
+        TempFolder work;
+        std::unique_ptr<QProcess> run(folder.Run(arguments, work.Path()));
+
+        QCOMPARE(run->exitCode(), status);
+        const QStringList log = WithoutTimes(Lines(run->readAllStandardOutput()));
+        QVERIFY(log.contains(QStringLiteral("共 2000000001 張標籤")));
+        QCOMPARE(QString::fromUtf8(run->readAllStandardError())
+                     .contains(QStringLiteral("超過上限 10000 張")),
+                 !printed);
+        QCOMPARE(std::filesystem::exists(work.Path() + "DATA.TXT"), printed);
+        QCOMPARE(std::filesystem::exists(work.Path() + "engine.txt"), printed);
+    }
+
+    // The window asks; anything but Yes leaves DATA.TXT and the engine alone.
+    void windowAsksBeforeARunawayRun() {
+        ProgramFolder folder(kTableName);
+        WriteDatabase(
+            folder.root.Path() + "orders.sqlite",
+            {{QStringLiteral("V1"), QStringLiteral("P1"), QStringLiteral("電阻 1K"),
+              QStringLiteral("20000"), QStringLiteral("2024051501"), QStringLiteral("1")}});
+        TempFolder work;
+        WriteFileBytes(work.Path() + "DATA.TXT", "LAST JOB\r\n");
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(work.Path()));
+        ModalBoxCatcher boxes;
+        {
+            TMainFRM window(folder.program);
+            window.LoadBTN->click();
+            window.SLabelRBN->click();
+            window.PrintBTN->click();
+            QVERIFY(window.PrintBTN->isEnabled() && window.LoadBTN->isEnabled());
+            QVERIFY(!window.StopBTN->isEnabled());
+            QVERIFY(window.MsgMMO->toPlainText().endsWith(QStringLiteral("\n共 20001 張標籤")));
+        }
+        QDir::setCurrent(previous);
+        QCOMPARE(boxes.Boxes().size(), 1);
+        QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Question);
+        QCOMPARE(
+            boxes.Boxes()[0].text,
+            QStringLiteral("本次共 20001 張標籤, 超過上限 10000 張 (MaxLabels), 確定要列印嗎?"));
+        QCOMPARE(ReadFileBytes(work.Path() + "DATA.TXT"), std::string("LAST JOB\r\n"));
+        QTest::qWait(200);
+        QVERIFY(!std::filesystem::exists(work.Path() + "engine.txt"));
+    }
+
+    // A stray byte in one setting costs nothing: the batch logs it and goes on.
+    void batchLogsAnUndecodableSetting() {
+        ProgramFolder folder(kTableName);
+        WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);
+        std::string ini = ReadFileBytes(folder.root.Path() + "LabelPrint.INI");
+        ini.replace(ini.find("Title="), 6, "Title=\xE5\x87\xBA\xE8\xB2\xA8");
+        WriteFileBytes(folder.root.Path() + "LabelPrint.INI", ini);
+        TempFolder work;
+        std::unique_ptr<QProcess> run(folder.Run({QStringLiteral("--list")}, work.Path()));
+
+        QCOMPARE(run->exitCode(), 0);
+        const QStringList log = WithoutTimes(Lines(run->readAllStandardOutput()));
+        QCOMPARE(log.value(0), QStringLiteral(" LabelPrint.INI 的 Title 含無效字元 (位元組 0)"));
+        QCOMPARE(log.size(), 6);
+        QCOMPARE(run->readAllStandardError(), QByteArray());
+    }
+
+    void settingsFileThatIsAFolderCannotBeRead() {
+        ProgramFolder folder(kTableName);
+        std::filesystem::remove(folder.root.Path() + "LabelPrint.INI");
+        std::filesystem::create_directory(folder.root.Path() + "LabelPrint.INI");
+        TempFolder work;
+        std::unique_ptr<QProcess> run(folder.Run({QStringLiteral("--list")}, work.Path()));
+
+        QCOMPARE(run->exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(run->readAllStandardError()),
+                 QStringLiteral("Unable to read %1LabelPrint.INI\n")
+                     .arg(QString::fromStdString(folder.root.Path())));
     }
 
   private:

@@ -16,6 +16,8 @@ import unittest
 
 ENGINE, FORMATS, CUPSD, SUITE = sys.argv[1:5]
 SEPARATOR = ["FEED ONE SPACE LABEL", "", "", "", "", "1", "", ""]
+# The engine's own output into labels.pdf: a name no CUPS queue can have.
+OWN_PDF = "PDF (labels.pdf)"
 
 
 def record(part, name, qty, date_code, rohs, copies, vendor):
@@ -71,7 +73,7 @@ class Folder(unittest.TestCase):
 class PdfOutput(Folder):
     def test_five_records_one_page_per_label_with_keys_and_names(self):
         write_data(self.folder, FIVE_RECORDS)
-        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "PDF")
+        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), OWN_PDF)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         pdf = os.path.join(self.folder, "labels.pdf")
         expected = pages_of(FIVE_RECORDS)
@@ -114,7 +116,7 @@ class PdfOutput(Folder):
 
     def test_empty_data_file_prints_nothing(self):
         write_data(self.folder, [])
-        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "PDF")
+        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), OWN_PDF)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         self.assertFalse(os.path.exists(os.path.join(self.folder, "labels.pdf")))
         self.assertIn("end: 0 labels and 0 blank labels printed, 0 errors", read_log(self.folder))
@@ -129,34 +131,36 @@ class DamagedInput(Folder):
     CASES = [
         ("format_with_bad_line",
          "label width=70 height=37\ntext x=1 y=1 value={1}\n\ntxt x=1 y=9 value={2}\n",
-         [GOOD], "PDF", 2, ["format file", "line 4: unknown item \"txt\""], None),
-        ("format_missing", "", [GOOD], "PDF", 2,
+         [GOOD], OWN_PDF, 2, ["format file", "line 4: unknown item \"txt\""], None),
+        ("format_missing", "", [GOOD], OWN_PDF, 2,
          ["cannot read the format file", "case.fmt: does not exist"], None),
         ("label_of_a_kilometre", "label width=1000000 height=37\ntext x=1 y=1 value={1}\n", [GOOD],
-         "PDF", 2, ["line 1: width must be from 1 to 1000, not 1000000"], None),
-        ("label_width_1e300", "label width=1e300 height=37\n", [GOOD], "PDF", 2,
+         OWN_PDF, 2, ["line 1: width must be from 1 to 1000, not 1000000"], None),
+        ("label_width_1e300", "label width=1e300 height=37\n", [GOOD], OWN_PDF, 2,
          ["line 1: width must be from 1 to 1000, not 1e300"], None),
-        ("gap_1e308", "label width=70 height=37 gap=1e308\n", [GOOD], "PDF", 2,
+        ("gap_1e308", "label width=70 height=37 gap=1e308\n", [GOOD], OWN_PDF, 2,
          ["line 1: gap must be from 0 to 100, not 1e308"], None),
         ("copies_too_large", None,
          [GOOD, record("p9", "螺帽 M3", 10, "2405010001", "", 1, "V1")[:5]
-          + ["99999999999999999999", "k", "V1"]], "PDF", 1,
+          + ["99999999999999999999", "k", "V1"]], OWN_PDF, 1,
          ["DATA.TXT line 2: field 6 (number of labels) is too large"], 2),
         ("data_line_with_five_fields", None,
-         [GOOD, ["p9", "螺帽 M3", "10", "2405010001", ""], GOOD], "PDF", 1,
+         [GOOD, ["p9", "螺帽 M3", "10", "2405010001", ""], GOOD], OWN_PDF, 1,
          ["DATA.TXT line 2: has 5 fields, a record needs 8; line skipped", "1 errors"], 4),
         ("copies_without_digits", None,
-         [GOOD, record("p9", "螺帽 M3", 10, "2405010001", "", 1, "V1")[:5] + ["x", "k", "V1"]], "PDF", 1,
+         [GOOD, record("p9", "螺帽 M3", 10, "2405010001", "", 1, "V1")[:5] + ["x", "k", "V1"]], OWN_PDF, 1,
          ["DATA.TXT line 2: field 6 (number of labels) has no digits"], 2),
         ("missing_picture", None,
          [record("P1-3008", "螺絲 不鏽鋼 M3x8", 25, "2405010001", "/nonexistent/Rohs.bmp", 3, "V1")],
-         "PDF", 1, ["picture /nonexistent/Rohs.bmp cannot be read", "end: 3 labels"], 3),
+         OWN_PDF, 1, ["picture /nonexistent/Rohs.bmp cannot be read", "end: 3 labels"], 3),
         ("invalid_code_page_950_byte", None,
-         [GOOD, b"p9;\xa1\x30;10;2405010001;;1;p9V12405010001;V1"], "PDF", 1,
+         [GOOD, b"p9;\xa1\x30;10;2405010001;;1;p9V12405010001;V1"], OWN_PDF, 1,
          ["DATA.TXT line 2: not code page 950"], 2),
         ("semicolon_in_vendor_code_shifts_fields", None,
-         [GOOD[:7] + ["V;1"]], "PDF", 0, ["line 1: warning: 1 fields more than 8"], 2),
+         [GOOD[:7] + ["V;1"]], OWN_PDF, 0, ["line 1: warning: 1 fields more than 8"], 2),
         ("unknown_printer", None, [GOOD], "NoSuchQueue", 2, ["unknown printer \"NoSuchQueue\""], None),
+        # PDF is a queue name like any other, not the engine's own output.
+        ("pdf_is_a_queue_name", None, [GOOD], "PDF", 2, ["unknown printer \"PDF\""], None),
         ("printer_name_holding_a_password", None, [GOOD], "Provider=\"Foo;Password=S3CRET", 2,
          ["unknown printer \"Provider=\"Foo;Password=***"], None),
     ]
@@ -191,7 +195,7 @@ class DamagedInput(Folder):
         write_data(self.folder, [GOOD])
         fmt = os.path.join(FORMATS, "medium.fmt")
         for _ in range(2):
-            self.assertEqual(run_engine(self.folder, fmt, "PDF").returncode, 0)
+            self.assertEqual(run_engine(self.folder, fmt, OWN_PDF).returncode, 0)
         self.assertEqual(read_log(self.folder).count("start: format"), 2)
 
 
@@ -251,6 +255,17 @@ class CupsQueue(Folder):
         for width in re.findall(rb"\^PW(\d+)", output):
             self.assertAlmostEqual(int(width), 559, delta=8)
 
+    def test_a_queue_named_pdf_is_a_queue(self):
+        device = os.path.join(self.folder, "pdf-queue.pdf")
+        added = subprocess.run([CUPSD, "add-queue", self.cups, "PDF", device], capture_output=True, text=True)
+        self.assertEqual(added.returncode, 0, added.stderr)
+        write_data(self.folder, FIVE_RECORDS)
+        result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "PDF", self.env)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.wait_for_jobs()
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "labels.pdf")))
+        self.assertEqual(pdf_pages(device), len(pages_of(FIVE_RECORDS)))
+
     def test_queue_names_are_checked(self):
         write_data(self.folder, FIVE_RECORDS)
         result = run_engine(self.folder, os.path.join(FORMATS, "medium.fmt"), "labelqueue", self.env)
@@ -272,7 +287,7 @@ class HostileInput(Folder):
     def test_arguments_that_look_like_qt_options_are_ours(self):
         write_data(self.folder, [GOOD])
         # A format path -platform used to make Qt take the next argument as its platform.
-        missing = run_engine(self.folder, "-platform", "PDF")
+        missing = run_engine(self.folder, "-platform", OWN_PDF)
         self.assertEqual(missing.returncode, 2, missing.stderr.decode())
         self.assertIn("cannot read the format file -platform: does not exist",
                       read_log(self.folder))
@@ -297,7 +312,7 @@ class HostileInput(Folder):
         os.mkdir(os.path.join(self.folder, "folder.bmp"))
         write_data(self.folder, [record("P1", "螺絲", 25, "2405010001", name, 1, "V1")
                                  for name in ("fifo.bmp", "folder.bmp")])
-        result = run_engine(self.folder, self.medium(), "PDF")
+        result = run_engine(self.folder, self.medium(), OWN_PDF)
         self.assertEqual(result.returncode, 1, result.stderr.decode())
         log = read_log(self.folder)
         self.assertIn("picture fifo.bmp cannot be read (fifo.bmp: is a FIFO, not a regular file)", log)
@@ -313,21 +328,21 @@ class HostileInput(Folder):
                 (self.medium(), "fifo", "cannot read the data file %s/fifo: is a FIFO" % self.folder),
                 (self.medium(), "/dev/zero", "cannot read the data file /dev/zero: is a device")):
             with self.subTest(format=fmt, data=data):
-                result = run_engine(self.folder, fmt, "PDF", data=data)
+                result = run_engine(self.folder, fmt, OWN_PDF, data=data)
                 self.assertEqual(result.returncode, 2, result.stderr.decode())
                 self.assertIn(says, read_log(self.folder))
 
     def test_data_file_over_its_bound_prints_nothing(self):
         with open(os.path.join(self.folder, "DATA.TXT"), "wb") as f:
             f.truncate(64 * 1024 * 1024 + 1)
-        result = run_engine(self.folder, self.medium(), "PDF")
+        result = run_engine(self.folder, self.medium(), OWN_PDF)
         self.assertEqual(result.returncode, 2)
         self.assertIn("DATA.TXT: is larger than 64 MB", read_log(self.folder))
 
     def test_line_of_ten_megabytes_is_skipped_without_being_held(self):
         long_line = b"p1;" + b"x" * (10 * 1024 * 1024) + b";25;2405010001;;1;k;V1"
         write_data(self.folder, [GOOD, long_line, GOOD])
-        result = run_engine(self.folder, self.medium(), "PDF",
+        result = run_engine(self.folder, self.medium(), OWN_PDF,
                             engine=["/usr/bin/time", "-f", "peak-kb %M", ENGINE])
         self.assertEqual(result.returncode, 1, result.stderr.decode())
         self.assertIn("DATA.TXT line 2: is longer than 64 KB; line skipped", read_log(self.folder))
@@ -340,7 +355,7 @@ class HostileInput(Folder):
     def test_a_flood_of_bad_lines_is_counted_not_logged_line_by_line(self):
         with open(os.path.join(self.folder, "DATA.TXT"), "wb") as f:
             f.write(b"\r\n" * 200000)
-        result = run_engine(self.folder, self.medium(), "PDF")
+        result = run_engine(self.folder, self.medium(), OWN_PDF)
         self.assertEqual(result.returncode, 1)
         log = read_log(self.folder)
         self.assertEqual(log.count("error: "), 100)
@@ -356,7 +371,7 @@ class HostileInput(Folder):
             f.write(b"keep")
         os.symlink(target, os.path.join(self.folder, "labels.pdf"))
         os.symlink(target, os.path.join(self.folder, "MPRINT.LOG"))
-        result = run_engine(self.folder, self.medium(), "PDF")
+        result = run_engine(self.folder, self.medium(), OWN_PDF)
         self.assertEqual(result.returncode, 2)
         stderr = result.stderr.decode()
         self.assertIn("cannot write the log %s/MPRINT.LOG: it is a symbolic link" % self.folder, stderr)
@@ -368,7 +383,7 @@ class HostileInput(Folder):
     def test_a_fifo_named_like_the_log_does_not_block_the_engine(self):
         write_data(self.folder, [GOOD])
         os.mkfifo(os.path.join(self.folder, "MPRINT.LOG"))
-        result = run_engine(self.folder, self.medium(), "PDF")
+        result = run_engine(self.folder, self.medium(), OWN_PDF)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         self.assertIn("cannot write the log %s/MPRINT.LOG: it is not a regular file" % self.folder,
                       result.stderr.decode())
@@ -376,7 +391,7 @@ class HostileInput(Folder):
 
     def test_a_full_disk_keeps_the_last_complete_pdf(self):
         write_data(self.folder, [GOOD])
-        self.assertEqual(run_engine(self.folder, self.medium(), "PDF").returncode, 0)
+        self.assertEqual(run_engine(self.folder, self.medium(), OWN_PDF).returncode, 0)
         pdf = os.path.join(self.folder, "labels.pdf")
         with open(pdf, "rb") as f:
             before = f.read()
@@ -387,7 +402,7 @@ class HostileInput(Folder):
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (64 * 1024, 64 * 1024))
 
-        result = run_engine(self.folder, self.medium(), "PDF", preexec_fn=small_disk)
+        result = run_engine(self.folder, self.medium(), OWN_PDF, preexec_fn=small_disk)
         self.assertEqual(result.returncode, 2, result.stderr.decode())
         self.assertIn("error: cannot write the PDF file %s: the file system took no more bytes" % pdf, read_log(self.folder))
         with open(pdf, "rb") as f:

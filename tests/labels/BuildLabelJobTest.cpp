@@ -92,6 +92,18 @@ std::vector<BuilderCase> Cases() {
           {"V1", "P1", "N1", "10", "Ab-2401-cD", "10"}},
          {Label("P1", "N1", 10, "ab-2401-cd", "", 6, "V1", 3)},
          {}},
+        // Code page 950 has full-width Latin and Greek letters in both cases.
+        {"FullWidthAndGreekDateCodesDifferingInCaseAreOneEntry",
+         {},
+         {{"V1", "P1", "N1", "30", "ＡＢ240101", "10"},
+          {"V1", "P1", "N1", "20", "ａｂ240101", "10"},
+          {"V1", "P1", "N1", "10", "ΔΣ240101", "10"},
+          {"V1", "P1", "N1", "10", "δσ240101", "10"},
+          {"V1", "P1", "N1", "10", "Ｘ240101-1", "10"}},
+         {Label("P1", "N1", 10, "ＡＢ240101", "", 5, "V1", 5),
+          Label("P1", "N1", 10, "ΔΣ240101", "", 2, "V1", 5),
+          Label("P1", "N1", 10, "Ｘ240101-1", "", 1, "V1", 5)},
+         {}},
         // 乙 is A4 41 and 兀 is A4 61: trail bytes that look like "A" and "a".
         {"TrailBytesAreNeverFolded",
          {},

@@ -16,12 +16,17 @@ inline std::string Cp(const std::string& utf8) { return cp950::FromUtf8(utf8); }
 inline std::string Utf8(const std::string& bytes) { return cp950::ToUtf8(bytes); }
 
 // Everything the actions tell their front end, in order, in UTF-8:
-// "T| text" timed line, "P|text" plain line, "M|text" message box, "B|mask" buttons.
+// "T| text" timed line, "P|text" plain line, "M|text" message box, "Q|text" question,
+// "B|mask" buttons.
 class RecordingHost : public ActionHost {
   public:
     void AppendTimedLine(const std::string& text) override { events.push_back("T|" + Utf8(text)); }
     void AppendPlainLine(const std::string& text) override { events.push_back("P|" + Utf8(text)); }
     void ShowMessage(const std::string& text) override { events.push_back("M|" + Utf8(text)); }
+    bool Confirm(const std::string& text) override {
+        events.push_back("Q|" + Utf8(text));
+        return answer;
+    }
     void SetButtonStates(std::string_view mask) override {
         events.push_back("B|" + std::string(mask));
     }
@@ -29,6 +34,7 @@ class RecordingHost : public ActionHost {
     std::optional<LabelSize> SelectedLabelSize() const override { return size; }
 
     std::optional<LabelSize> size = LabelSize::Small;
+    bool answer = false;
     std::vector<std::string> events;
 };
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <variant>
 
 #include "LabelTestSupport.h"
 #include "labels/LabelDataFile.h"
@@ -53,10 +54,10 @@ struct EngineCall {
 // The real launcher, with a note of every request.
 class NotingLauncher : public EngineLauncher {
   public:
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workingDirectory) override {
+    EngineOutcome Start(const EngineCommand& command,
+                        const std::string& workingDirectory) override {
         ++requests;
-        return real.Start(program, arguments, workingDirectory);
+        return real.Start(command, workingDirectory);
     }
     ProcessEngineLauncher real;
     int requests = 0;
@@ -98,9 +99,9 @@ class PrintRunTest : public testing::Test {
         fs::remove_all(root_, ignored);
     }
 
-    void Run(const std::vector<RowSpec>& rows) {
+    bool Run(const std::vector<RowSpec>& rows) {
         const OrderList list = MakeList(rows);
-        PrintRun(host_, settings_, list, target_, launcher_);
+        return PrintRun(host_, settings_, list, target_, launcher_);
     }
 
     // Waits for the engine started by the last run.
@@ -132,8 +133,10 @@ class PrintRunTest : public testing::Test {
         return names;
     }
 
-    std::vector<std::string> ProgressOnly() const {
-        return {"B|00110", "T| 列印資料整理中...", "T| 開始列印...", "T| 列印完成!", "B|11001"};
+    std::vector<std::string> ProgressOnly(int labels) const {
+        return {
+            "B|00110",        "T| 列印資料整理中...", "P|共 " + std::to_string(labels) + " 張標籤",
+            "T| 開始列印...", "T| 列印完成!",         "B|11001"};
     }
 
     fs::path root_, appDir_, workDir_, savedFolder_;
@@ -147,6 +150,7 @@ struct WorkedCase {
     std::string name;
     bool gap;
     bool last;
+    int labels;
     std::string data;
 };
 
@@ -161,7 +165,7 @@ TEST_P(WorkedExample, DataFileBytesAndEngineCall) {
     Run(WorkedExampleRows());
 
     EXPECT_EQ(ReadFile("DATA.TXT"), GetParam().data);
-    EXPECT_EQ(host_.events, ProgressOnly());
+    EXPECT_EQ(host_.events, ProgressOnly(GetParam().labels));
     const EngineCall call = WaitForEngine();
     EXPECT_EQ(call.arguments,
               (std::vector<std::string>{"/fmt/small.fmt", "DATA.TXT", "queue-small"}));
@@ -172,19 +176,19 @@ TEST_P(WorkedExample, DataFileBytesAndEngineCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Run, WorkedExample,
-    testing::Values(WorkedCase{"GapLabel", true, false,
+    testing::Values(WorkedCase{"GapLabel", true, false, 7,
                                "P1;N1;25;D1-2401-01;;2;P1V1D1-2401-01;V1\r\n"
                                "FEED ONE SPACE LABEL;;;;;1;;\r\n"
                                "P2;N2;100;D2-2401-02;;2;P2V1D2-2401-02;V1\r\n"
                                "P2;N2;50;D2-2401-02;;1;P2V1D2-2401-02;V1\r\n"
                                "FEED ONE SPACE LABEL;;;;;1;;\r\n"},
-                    WorkedCase{"GapLabelAndLastLabel", true, true,
+                    WorkedCase{"GapLabelAndLastLabel", true, true, 8,
                                "P1;N1;25;D1-2401-01;;2;P1V1D1-2401-01;V1\r\n"
                                "FEED ONE SPACE LABEL;;;;;1;;\r\n"
                                "P2;N2;100;D2-2401-02;;2;P2V1D2-2401-02;V1\r\n"
                                "P2;N2;50;D2-2401-02;;2;P2V1D2-2401-02;V1\r\n"
                                "FEED ONE SPACE LABEL;;;;;1;;\r\n"},
-                    WorkedCase{"NoGapLabel", false, false,
+                    WorkedCase{"NoGapLabel", false, false, 5,
                                "P1;N1;25;D1-2401-01;;2;P1V1D1-2401-01;V1\r\n"
                                "P2;N2;100;D2-2401-02;;2;P2V1D2-2401-02;V1\r\n"
                                "P2;N2;50;D2-2401-02;;1;P2V1D2-2401-02;V1\r\n"}),
@@ -200,7 +204,7 @@ TEST_F(PrintRunTest, NoTickedRowsLeaveAnEmptyFileAndStillStartTheEngine) {
 
     EXPECT_TRUE(fs::exists("DATA.TXT"));
     EXPECT_EQ(fs::file_size("DATA.TXT"), 0u);
-    EXPECT_EQ(host_.events, ProgressOnly());
+    EXPECT_EQ(host_.events, ProgressOnly(0));
     EXPECT_EQ(WaitForEngine().arguments,
               (std::vector<std::string>{"/fmt/small.fmt", "DATA.TXT", ""}));
 }
@@ -215,7 +219,7 @@ TEST_F(PrintRunTest, SecondRunLeavesNoLineOfTheFirst) {
 
     EXPECT_EQ(ReadFile("DATA.TXT"),
               "P3;N3; 5;D1-2401-01;;1;P3V1D1-2401-01;V1\r\nFEED ONE SPACE LABEL;;;;;1;;\r\n");
-    EXPECT_EQ(host_.events, ProgressOnly());
+    EXPECT_EQ(host_.events, ProgressOnly(2));
     WaitForEngine();
     EXPECT_EQ(WorkFolderEntries(), std::vector<std::string>{"DATA.TXT"});
 }
@@ -243,21 +247,51 @@ TEST_F(PrintRunTest, NoLabelSizeChosenDoesNothingElse) {
     EXPECT_EQ(launcher_.requests, 0);
 }
 
-TEST_F(PrintRunTest, MissingEngineIsReportedInPlaceOfDone) {
-    fs::remove(appDir_ / "MPRINT.EXE");
+struct UnstartableCase {
+    std::string name;
+    // Spoils the engine's place in AppDir.
+    void (*spoil)(const fs::path& engine);
+};
 
-    Run(WorkedExampleRows());
+void PrintTo(const UnstartableCase& c, std::ostream* os) { *os << c.name; }
 
-    EXPECT_EQ(host_.events,
-              (std::vector<std::string>{"B|00110", "T| 列印資料整理中...", "T| 開始列印...",
-                                        "T| 列印引擎無法啟動: " + appDir_.string() + "/MPRINT.EXE",
-                                        "B|11001"}));
+class EngineCannotStart : public PrintRunTest,
+                          public testing::WithParamInterface<UnstartableCase> {};
+
+TEST_P(EngineCannotStart, ReasonFollowsThePathInPlaceOfDone) {
+    GetParam().spoil(appDir_ / "MPRINT.EXE");
+
+    EXPECT_FALSE(Run(WorkedExampleRows()));
+
+    ASSERT_EQ(host_.events.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(host_.events.begin(), host_.events.begin() + 4),
+              (std::vector<std::string>{"B|00110", "T| 列印資料整理中...", "P|共 5 張標籤",
+                                        "T| 開始列印..."}));
+    const std::string prefix = "T| 列印引擎無法啟動: " + appDir_.string() + "/MPRINT.EXE: ";
+    EXPECT_EQ(host_.events[4].substr(0, prefix.size()), prefix);
+    EXPECT_GT(host_.events[4].size(), prefix.size() + 3) << host_.events[4];
+    EXPECT_EQ(host_.events[5], "B|11001");
     EXPECT_EQ(launcher_.requests, 1);
     EXPECT_EQ(ReadFile("DATA.TXT"),
               "P1;N1;25;D1-2401-01;;2;P1V1D1-2401-01;V1\r\n"
               "P2;N2;100;D2-2401-02;;2;P2V1D2-2401-02;V1\r\n"
               "P2;N2;50;D2-2401-02;;1;P2V1D2-2401-02;V1\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, EngineCannotStart,
+    testing::Values(UnstartableCase{"Missing", [](const fs::path& engine) { fs::remove(engine); }},
+                    UnstartableCase{"NotExecutable",
+                                    [](const fs::path& engine) {
+                                        fs::permissions(
+                                            engine, fs::perms::owner_read | fs::perms::owner_write);
+                                    }},
+                    UnstartableCase{"AFolder",
+                                    [](const fs::path& engine) {
+                                        fs::remove(engine);
+                                        fs::create_directory(engine);
+                                    }}),
+    [](const testing::TestParamInfo<UnstartableCase>& info) { return info.param.name; });
 
 TEST_F(PrintRunTest, MulQuantityNotAWholeNumberLeavesDataFileAsItWas) {
     WriteFile("DATA.TXT", "LAST JOB\r\n");
@@ -296,7 +330,7 @@ TEST_F(PrintRunTest, RecordsTooLongOrWithLineBreaksAreReportedAndLeftOut) {
     EXPECT_EQ(host_.events, (std::vector<std::string>{
                                 "B|00110", "T| 列印資料整理中...", "P|(2)P2 標籤資料過長!",
                                 "P|(3)P3 標籤資料含換行字元!", "P|(5)P5 標籤資料含換行字元!",
-                                "T| 開始列印...", "T| 列印完成!", "B|11001"}));
+                                "P|共 2 張標籤", "T| 開始列印...", "T| 列印完成!", "B|11001"}));
     WaitForEngine();
 }
 
@@ -355,13 +389,15 @@ TEST_P(DataFileCannotBeWritten, ReasonIsLoggedAndNoEngineStarts) {
 
     Run(WorkedExampleRows());
 
-    ASSERT_EQ(host_.events.size(), 4u);
+    // The label count comes before the rename, when the temporary file could be made.
+    ASSERT_GE(host_.events.size(), 4u);
     EXPECT_EQ(host_.events[0], "B|00110");
     EXPECT_EQ(host_.events[1], "T| 列印資料整理中...");
+    const std::string& failure = host_.events[host_.events.size() - 2];
     const std::string prefix = "T| DATA.TXT 無法寫入: ";
-    EXPECT_EQ(host_.events[2].substr(0, prefix.size()), prefix);
-    EXPECT_GT(host_.events[2].size(), prefix.size() + 10) << host_.events[2];
-    EXPECT_EQ(host_.events[3], "B|11001");
+    EXPECT_EQ(failure.substr(0, prefix.size()), prefix);
+    EXPECT_GT(failure.size(), prefix.size() + 10) << failure;
+    EXPECT_EQ(host_.events.back(), "B|11001");
     EXPECT_EQ(launcher_.requests, 0);
     fs::current_path(workDir_);
     fs::permissions(workDir_, fs::perms::owner_all);
@@ -422,7 +458,9 @@ TEST_P(EngineArguments, ArriveUnchangedAsOneArgumentEach) {
     target_.CurrentFormat = Cp(GetParam().format);
     target_.CurrentPrinter = Cp(GetParam().printer);
 
-    EXPECT_TRUE(LaunchPrintEngine(launcher_, settings_.AppDir, target_));
+    const auto command = PrintEngineCommand(settings_.AppDir, target_);
+    ASSERT_TRUE(std::holds_alternative<EngineCommand>(command));
+    EXPECT_TRUE(LaunchPrintEngine(launcher_, std::get<EngineCommand>(command)).started);
 
     const EngineCall call = WaitForEngine();
     EXPECT_EQ(call.arguments,
@@ -442,5 +480,145 @@ INSTANTIATE_TEST_SUITE_P(
                                  "$(touch pwned) `touch pwned` && touch pwned"},
                     ArgumentCase{"TraditionalChinese", "/標籤/小標籤.fmt", "倉庫 標籤機"}),
     [](const testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; });
+
+struct UnconvertibleCase {
+    std::string name;
+    std::string format;   // code page 950 bytes, as the settings file may hold them
+    std::string printer;  // likewise
+    std::string reason;
+};
+
+void PrintTo(const UnconvertibleCase& c, std::ostream* os) { *os << c.name; }
+
+class UnconvertibleArguments : public PrintRunTest,
+                               public testing::WithParamInterface<UnconvertibleCase> {};
+
+TEST_P(UnconvertibleArguments, AreFoundBeforeDataFileIsReplaced) {
+    WriteFile("DATA.TXT", "LAST JOB\r\n");
+    settings_.SFormat = GetParam().format;
+    settings_.SPrinter = GetParam().printer;
+
+    EXPECT_FALSE(Run(WorkedExampleRows()));
+
+    EXPECT_EQ(host_.events,
+              (std::vector<std::string>{"B|00110", "T| 列印資料整理中...",
+                                        "T| 列印引擎無法啟動: " + GetParam().reason, "B|11001"}));
+    EXPECT_EQ(ReadFile("DATA.TXT"), "LAST JOB\r\n");
+    EXPECT_EQ(WorkFolderEntries(), std::vector<std::string>{"DATA.TXT"});
+    EXPECT_EQ(launcher_.requests, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, UnconvertibleArguments,
+    testing::Values(
+        // "出貨" saved as UTF-8 by another editor.
+        UnconvertibleCase{"Utf8BytesInFormatPath", "/fmt/\xE5\x87\xBA\xE8\xB2\xA8.fmt", "queue",
+                          "格式檔 含無效字元 (位元組 5)"},
+        UnconvertibleCase{"TruncatedCharacterInPrinter", "/fmt/small.fmt", "queue\xA4",
+                          "印表機 含無效字元 (位元組 5)"},
+        UnconvertibleCase{"NulCutsTheFormatPathShort", std::string("/fmt/a\0b.fmt", 13), "queue",
+                          "格式檔 含 NUL 字元 (位元組 6)"}),
+    [](const testing::TestParamInfo<UnconvertibleCase>& info) { return info.param.name; });
+
+// Stands in for an engine that the batch mode waits for: appends a line to its
+// log, says something on standard error and ends as told by its first word.
+constexpr const char* kEndingEngine = R"(#!/bin/sh
+case "$3" in
+  ok) echo "2026-01-01 10:00:00 MPRINT end: 5 labels" >> MPRINT.LOG; exit 0 ;;
+  fail) echo "2026-01-01 10:00:00 MPRINT error: unknown printer" >> MPRINT.LOG
+        echo "stderr only" >&2; exit 2 ;;
+  nolog) echo "usage: MPRINT.EXE <format file> <data file> <printer>" >&2; exit 2 ;;
+  crash) echo "2026-01-01 10:00:00 MPRINT start" >> MPRINT.LOG; kill -9 $$ ;;
+esac
+)";
+
+struct WaitCase {
+    std::string name;
+    std::string printer;  // tells the stand-in how to end
+    bool printed;
+    std::string lastLine;
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
+class WaitingForTheEngine : public PrintRunTest, public testing::WithParamInterface<WaitCase> {};
+
+TEST_P(WaitingForTheEngine, DoneOnlyWhenItExitedWithZero) {
+    WriteFile(appDir_ / "MPRINT.EXE", kEndingEngine);
+    // An earlier run's last line is not this run's.
+    WriteFile("MPRINT.LOG", "2025-12-31 09:00:00 MPRINT error: an old fault\n");
+    settings_.SPrinter = GetParam().printer;
+    ProcessEngineLauncher waiting(ProcessEngineLauncher::Mode::Wait);
+    const OrderList list = MakeList(WorkedExampleRows());
+
+    EXPECT_EQ(PrintRun(host_, settings_, list, target_, waiting), GetParam().printed);
+
+    ASSERT_EQ(host_.events.size(), 6u);
+    EXPECT_EQ(host_.events[4], GetParam().lastLine);
+    EXPECT_EQ(host_.events[5], "B|11001");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, WaitingForTheEngine,
+    testing::Values(WaitCase{"ExitZero", "ok", true, "T| 列印完成!"},
+                    WaitCase{"ExitTwo", "fail", false,
+                             "T| 列印引擎結束狀態 2: 2026-01-01 10:00:00 MPRINT error: unknown "
+                             "printer"},
+                    WaitCase{"NoLogLineTakesStandardError", "nolog", false,
+                             "T| 列印引擎結束狀態 2: usage: MPRINT.EXE <format file> <data file> "
+                             "<printer>"},
+                    WaitCase{"Killed", "crash", false,
+                             "T| 列印引擎異常終止: 2026-01-01 10:00:00 MPRINT start"}),
+    [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
+
+struct LimitCase {
+    std::string name;
+    std::int64_t maxLabels;
+    bool answer;
+    bool asked;
+    bool printed;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class LabelLimit : public PrintRunTest, public testing::WithParamInterface<LimitCase> {};
+
+TEST_P(LabelLimit, ARunPastItIsAskedForBeforeAnythingIsWritten) {
+    WriteFile("DATA.TXT", "LAST JOB\r\n");
+    settings_.MaxLabels = GetParam().maxLabels;
+    settings_.GapLabel = true;
+    host_.answer = GetParam().answer;
+
+    // Two billion labels of one piece, then the blank separator label.
+    EXPECT_EQ(Run({{"V1", "P1", "N1", "2000000000", D1, "1"}}), GetParam().printed);
+
+    std::vector<std::string> expected = {"B|00110", "T| 列印資料整理中...",
+                                         "P|共 2000000001 張標籤"};
+    if (GetParam().asked) {
+        expected.push_back("Q|本次共 2000000001 張標籤, 超過上限 " +
+                           std::to_string(GetParam().maxLabels) + " 張 (MaxLabels), 確定要列印嗎?");
+    }
+    if (GetParam().printed) {
+        expected.insert(expected.end(), {"T| 開始列印...", "T| 列印完成!"});
+        EXPECT_EQ(ReadFile("DATA.TXT"),
+                  "P1;N1; 1;D1-2401-01;;2000000000;P1V1D1-2401-01;V1\r\n"
+                  "FEED ONE SPACE LABEL;;;;;1;;\r\n");
+        WaitForEngine();
+    } else {
+        EXPECT_EQ(ReadFile("DATA.TXT"), "LAST JOB\r\n");
+        EXPECT_EQ(launcher_.requests, 0);
+    }
+    expected.push_back("B|11001");
+    EXPECT_EQ(host_.events, expected);
+    EXPECT_EQ(WorkFolderEntries(), std::vector<std::string>{"DATA.TXT"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Run, LabelLimit,
+    testing::Values(LimitCase{"DefaultLimitAnsweredNo", kDefaultMaxLabels, false, true, false},
+                    LimitCase{"DefaultLimitAnsweredYes", kDefaultMaxLabels, true, true, true},
+                    LimitCase{"ExactlyAtTheLimitIsNotAsked", 2000000001, false, false, true},
+                    LimitCase{"ZeroMeansNoLimit", 0, false, false, true}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
 }  // namespace

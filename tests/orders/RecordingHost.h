@@ -19,6 +19,10 @@ class RecordingHost : public ActionHost {
     }
     void AppendPlainLine(const std::string& text) override { log.push_back(cp950::ToUtf8(text)); }
     void ShowMessage(const std::string& text) override { messages.push_back(cp950::ToUtf8(text)); }
+    bool Confirm(const std::string& text) override {
+        messages.push_back(cp950::ToUtf8(text));
+        return false;
+    }
     void SetButtonStates(std::string_view mask) override { buttonMasks.emplace_back(mask); }
     void RunSetupAction() override { ++setupRuns; }
     std::optional<LabelSize> SelectedLabelSize() const override { return std::nullopt; }

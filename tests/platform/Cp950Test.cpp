@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/Cp950.h"
@@ -94,5 +95,41 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeFailureCase{"UnusedByte", "x\xFF", "at byte 1: 0xFF"},
                       DecodeFailureCase{"UserDefinedArea", "\xFA\x40", "0xFA 0x40"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ShownCase {
+    const char* name;
+    std::string cp950;
+    std::string shown;  // UTF-8
+    std::optional<std::size_t> firstInvalidByte;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* out) { *out << c.name; }
+
+class Cp950Shown : public ::testing::TestWithParam<ShownCase> {};
+
+// What the screen shows never fails: each stray byte stands as U+FFFD, and the
+// characters around it keep their place.
+TEST_P(Cp950Shown, ReplacesEachStrayByte) {
+    const ShownCase& c = GetParam();
+    const cp950::ShownText shown = cp950::ToUtf8Replacing(c.cp950);
+    EXPECT_EQ(shown.utf8, c.shown);
+    EXPECT_EQ(shown.firstInvalidByte, c.firstInvalidByte);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Cp950Shown,
+    ::testing::Values(ShownCase{"Valid", "A\xBC\xD0", "A標", std::nullopt},
+                      ShownCase{"ByteFF", "ok\xFFok", "ok\uFFFDok", 2},
+                      ShownCase{"TruncatedAtTheEnd", "P\xA4", "P\uFFFD", 1},
+                      ShownCase{"TwoFaults", "\xFF\xBC\xD0\xA4", "\uFFFD標\uFFFD", 0},
+                      ShownCase{"Utf8Text", "\xE5\x87\xBA\xE8\xB2\xA8", "\uFFFD\uFFFD箄疏", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp950ForLogs, EachMissingCharacterBecomesAQuestionMark) {
+    EXPECT_EQ(cp950::FromUtf8Replacing("/tmp/标签/標籤.fmt"),
+              "/tmp/\?\?/" + cp950::FromUtf8("標籤.fmt"));
+    EXPECT_EQ(cp950::FirstCharacterMissing("/tmp/a标签.fmt"), "标");
+    EXPECT_EQ(cp950::FirstCharacterMissing("/tmp/標籤.fmt"), std::nullopt);
+}
 
 }  // namespace

@@ -132,13 +132,23 @@ TEST_P(OptionValues, ReadAsWholeNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, OptionValues,
-    ::testing::Values(OptionCase{"One", "1", true}, OptionCase{"Two", "2", true},
-                      OptionCase{"MinusOne", "-1", true}, OptionCase{"Hex10", "0x10", true},
-                      OptionCase{"UpperHex", "0XfF", true}, OptionCase{"Zero", "0", false},
-                      OptionCase{"HexZero", "0x0", false}, OptionCase{"Word", "yes", false},
-                      OptionCase{"Empty", "", false}, OptionCase{"HexPrefixOnly", "0x", false},
-                      OptionCase{"TrailingText", "1abc", false},
-                      OptionCase{"TooLarge", "99999999999", false}),
+    ::testing::Values(
+        OptionCase{"One", "1", true}, OptionCase{"Two", "2", true},
+        OptionCase{"MinusOne", "-1", true}, OptionCase{"Hex10", "0x10", true},
+        OptionCase{"UpperHex", "0XfF", true}, OptionCase{"Zero", "0", false},
+        OptionCase{"HexZero", "0x0", false}, OptionCase{"Word", "yes", false},
+        OptionCase{"Empty", "", false}, OptionCase{"HexPrefixOnly", "0x", false},
+        OptionCase{"TrailingText", "1abc", false}, OptionCase{"TooLarge", "99999999999", false},
+        OptionCase{"PlusSign", "+1", true}, OptionCase{"PlusZero", "+0", false},
+        OptionCase{"SignedHex", "-0x10", true}, OptionCase{"LargestHex", "0xFFFFFFFF", true},
+        OptionCase{"HexPast32Bits", "0x100000000", false},
+        OptionCase{"LargestDecimal", "2147483647", true},
+        OptionCase{"DecimalPast32Bits", "2147483648", false},
+        OptionCase{"SmallestDecimal", "-2147483648", true},
+        OptionCase{"HexPrefixTwice", "0x0x10", false}, OptionCase{"TabInsideHex", "0x\t5", false},
+        OptionCase{"BlankInsideNumber", "1 2", false}, OptionCase{"SignThenBlank", "- 1", false},
+        OptionCase{"TwoSigns", "+-1", false}, OptionCase{"LeadingVerticalTab", "\v1", false},
+        OptionCase{"TrailingVerticalTab", "1\v", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LongValueCase {
@@ -169,6 +179,84 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LongValues,
                                            LongValueCase{"Just2048", 2048, 2047},
                                            LongValueCase{"HundredKilobytes", 100 * 1024, 2047}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct MaxLabelsCase {
+    const char* name;
+    std::string line;  // in [SETUP]
+    std::int64_t expected;
+};
+
+void PrintTo(const MaxLabelsCase& c, std::ostream* out) { *out << c.name; }
+
+class MaxLabelsValues : public ::testing::TestWithParam<MaxLabelsCase> {};
+
+TEST_P(MaxLabelsValues, AreReadAndKeptBySaves) {
+    const MaxLabelsCase& c = GetParam();
+    TempFolder folder;
+    const std::string ini = folder.Path() + "LabelPrint.INI";
+    WriteFileBytes(ini, "[SETUP]\r\nTitle=x\r\n" + c.line);
+    AppSettings settings;
+    InitSettings(settings, folder.Path() + "LabelPrint");
+    EXPECT_EQ(settings.MaxLabels, c.expected);
+
+    // Only a hand edit sets it: a save neither writes nor drops the key.
+    SaveSettings(settings);
+    const std::string saved = ReadFileBytes(ini);
+    EXPECT_EQ(saved.find("MaxLabels") != std::string::npos, !c.line.empty());
+    if (!c.line.empty()) {
+        EXPECT_NE(saved.find(c.line), std::string::npos) << saved;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, MaxLabelsValues,
+                         ::testing::Values(MaxLabelsCase{"Missing", "", kDefaultMaxLabels},
+                                           MaxLabelsCase{"Set", "MaxLabels=500\r\n", 500},
+                                           MaxLabelsCase{"ZeroIsNoLimit", "MaxLabels=0\r\n", 0},
+                                           MaxLabelsCase{"NegativeKeepsTheDefault",
+                                                         "MaxLabels=-5\r\n", kDefaultMaxLabels},
+                                           MaxLabelsCase{"WordKeepsTheDefault",
+                                                         "MaxLabels=many\r\n", kDefaultMaxLabels}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A settings file that exists but cannot be read must not pass for an empty
+// setup: the load would then ask for a table name.
+TEST(UnreadableFile, SaysUnableToReadAndNamesIt) {
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"fifo", [](const std::string& path) { ::mkfifo(path.c_str(), 0644); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string ini = folder.Path() + "LabelPrint.INI";
+        c.make(ini);
+        AppSettings settings;
+        try {
+            InitSettings(settings, folder.Path() + "LabelPrint");
+            ADD_FAILURE() << "no error";
+        } catch (const SettingsReadError& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to read " + ini);
+        }
+    }
+}
+
+TEST(UndecodableSettings, EachIsNamedWithTheOffsetOfItsFirstBadByte) {
+    TempFolder folder;
+    // A UTF-8 title, a printer cut inside a double-byte character, a valid format.
+    WriteFileBytes(folder.Path() + "LabelPrint.INI",
+                   "[SETUP]\r\nTitle=\xE5\x87\xBA\r\nSPrinter=P\xA4\r\nSFormat=" +
+                       cp950::FromUtf8("/標籤/小.fmt") + "\r\n");
+    AppSettings settings;
+    InitSettings(settings, folder.Path() + "LabelPrint");
+    EXPECT_EQ(settings.Title, "\xE5\x87\xBA");
+    const std::vector<std::string> expected = {
+        cp950::FromUtf8(" LabelPrint.INI 的 Title 含無效字元 (位元組 0)"),
+        cp950::FromUtf8(" LabelPrint.INI 的 SPrinter 含無效字元 (位元組 1)")};
+    EXPECT_EQ(UndecodableSettingLines(settings), expected);
+}
 
 AppSettings FilledSettings(const std::string& executable) {
     AppSettings settings;

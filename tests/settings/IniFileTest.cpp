@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"AppendAfterLastKeyOfSection", "[SETUP]\r\nA=1\r\n\r\n[NEXT]\r\nKey=x\r\n",
                 "[SETUP]\r\nA=1\r\nKey=new\r\n\r\n[NEXT]\r\nKey=x\r\n"},
         SetCase{"AppendSectionAtEnd", "[OTHER]\nKey=x\n", "[OTHER]\nKey=x\n[SETUP]\nKey=new\n"},
-        SetCase{"SectionWithoutKeys", "[SETUP]\n[NEXT]\n", "[SETUP]\nKey=new\n[NEXT]\n"}),
+        SetCase{"SectionWithoutKeys", "[SETUP]\n[NEXT]\n", "[SETUP]\nKey=new\n[NEXT]\n"},
+        // A save that changes nothing leaves a hand-written line byte for byte.
+        SetCase{"SameValueKeepsTheLineAsWritten", "[SETUP]\r\n  KEY =\tnew \r\n",
+                "[SETUP]\r\n  KEY =\tnew \r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

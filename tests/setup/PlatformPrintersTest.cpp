@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "labels/EnginePdfOutput.h"
 #include "orders/DataConnection.h"
 #include "settings/AppSettings.h"
 #include "settings/SetupForm.h"
@@ -54,8 +55,11 @@ class PlatformPrintersTest : public QObject {
                  qPrintable(platform.join(QLatin1Char(','))));
         QVERIFY2(platform.contains(QStringLiteral("LabelSmall")),
                  qPrintable(platform.join(QLatin1Char(','))));
-        // The engine's PDF output is there once, and offered after the queues.
-        QCOMPARE(platform.first(), QStringLiteral("PDF"));
+        // The engine's PDF output is there once, and offered after the queues; a
+        // real queue named PDF stays a queue of its own.
+        const QString engineOutput = QString::fromLatin1(kEnginePdfOutput);
+        QCOMPARE(platform.first(), engineOutput);
+        QCOMPARE(platform.count(engineOutput), 1);
         QCOMPARE(platform.count(QStringLiteral("PDF")), 1);
 
         AppSettings settings;
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
         setenv("CUPS_SERVER", server.c_str(), 1);
         AddQueue("LabelLarge");
         AddQueue("LabelSmall");
+        AddQueue("PDF");
     }
     int result = 0;
     {

@@ -167,6 +167,9 @@ class SetupFormTest : public QObject {
     void openDialogAsksForAnExistingFmtFile();
     void dataSourceButtonStartsEditorInAppDir();
     void runSetupDialogShowsAFreshDialogEachTime();
+    void undecodableValuesKeepTheirBytes();
+    void unstorableChoiceKeepsTheDialogOpenAndChangesNothing_data();
+    void unstorableChoiceKeepsTheDialogOpenAndChangesNothing();
 };
 
 void SetupFormTest::controlsAsDesigned_data() {
@@ -722,6 +725,110 @@ void SetupFormTest::runSetupDialogShowsAFreshDialogEachTime() {
     QCOMPARE(titles, (QStringList{QStringLiteral("Trelvic標籤列印系統 參數設定"),
                                   QStringLiteral("Second 參數設定")}));
     QCOMPARE(owner.findChildren<TSetupFRM*>().size(), 0);
+}
+
+// Another editor saved the title as UTF-8, a printer and a format path carry
+// stray bytes. The dialog shows what it can, asks nothing, and OK leaves every
+// value the operator did not change as it was, byte for byte.
+void SetupFormTest::undecodableValuesKeepTheirBytes() {
+    ProgramFolder folder;
+    CreateSqliteTables(folder.Path(QStringLiteral("orders.db")), {QStringLiteral("Orders")});
+    WriteSqliteDataLink(folder, folder.Path(QStringLiteral("orders.db")));
+    const QByteArray before =
+        "[SETUP]\r\nTitle=\xE5\x87\xBA\xE8\xB2\xA8\r\nTableName=Orders\r\n"
+        "LPrinter=P1\r\nMPrinter=P2\r\nSPrinter=bad\xFF\r\n"
+        "LFormat=/f/\xE5\x87.fmt\r\nMFormat=" +
+        QByteArray::fromStdString(Big5("/格式/中.fmt")) +
+        "\r\nSFormat=/f/s.fmt\r\nGapLabel=1\r\nLastLabel=1\r\n"
+        "OtherCustom=0\r\n";
+    QFile ini(QString::fromStdString(folder.settings.IniPath));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(before);
+    ini.close();
+    LoadSettings(folder.settings);
+    const QStringList printers = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
+    DataConnection connection;
+    MessageBoxAnswerer answerer;
+    {
+        TSetupFRM form(folder.settings, connection, printers);
+        QCOMPARE(form.windowTitle(), QStringLiteral("\uFFFD\uFFFD箄疏 參數設定"));
+        QCOMPARE(form.LFormatEDT->text(), QStringLiteral("/f/\uFFFD\uFFFD.fmt"));
+        QCOMPARE(form.MFormatEDT->text(), QStringLiteral("/格式/中.fmt"));
+        QCOMPARE(form.SPrinterCMB->currentIndex(), -1);
+        QCOMPARE(form.TableNameCMB->currentText(), QStringLiteral("Orders"));
+        QVERIFY(form.AddGapLabelCBX->isChecked() && form.AddLastLabelCBX->isChecked());
+        form.OKBTN->click();
+    }
+    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(FileBytes(folder.settings.IniPath), before);
+
+    {
+        TSetupFRM form(folder.settings, connection, printers);
+        form.SPrinterCMB->setCurrentIndex(form.SPrinterCMB->findText(QStringLiteral("P3")));
+        form.OKBTN->click();
+    }
+    QByteArray expected = before;
+    expected.replace("SPrinter=bad\xFF", "SPrinter=P3");
+    QCOMPARE(FileBytes(folder.settings.IniPath), expected);
+    QCOMPARE(folder.settings.SPrinter, std::string("P3"));
+    QCOMPARE(folder.settings.LFormat, std::string("/f/\xE5\x87.fmt"));
+}
+
+enum class Unstorable { FormatPicked, PrinterChosen };
+Q_DECLARE_METATYPE(Unstorable)
+
+void SetupFormTest::unstorableChoiceKeepsTheDialogOpenAndChangesNothing_data() {
+    QTest::addColumn<Unstorable>("choice");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("format file under a simplified Chinese folder")
+        << Unstorable::FormatPicked
+        << QStringLiteral("小標籤列印格式含有無法儲存的字元「标」(U+6807), 請重新選擇!");
+    QTest::newRow("printer whose name code page 950 lacks")
+        << Unstorable::PrinterChosen
+        << QStringLiteral("中標籤印表機含有無法儲存的字元「𠀋」(U+2000B), 請重新選擇!");
+}
+
+// All or nothing: a value that cannot be stored keeps the dialog open with the
+// settings and the file as they were, so that the operator can choose again.
+void SetupFormTest::unstorableChoiceKeepsTheDialogOpenAndChangesNothing() {
+    QFETCH(Unstorable, choice);
+    QFETCH(QString, message);
+    ProgramFolder folder;
+    folder.settings.LPrinter = "P1";
+    folder.settings.SFormat = "/f/s.fmt";
+    SaveSettings(folder.settings);
+    const QByteArray fileBefore = FileBytes(folder.settings.IniPath);
+    const AppSettings settingsBefore = folder.settings;
+    DataConnection connection;
+    TSetupFRM form(folder.settings, connection,
+                   {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("𠀋 Label")});
+    form.SetFilePicker([](TSetupFRM&) { return QStringLiteral("/tmp/标签/s.fmt"); });
+    form.open();
+    // Changes made before the unstorable one are not taken either.
+    form.LPrinterCMB->setCurrentIndex(form.LPrinterCMB->findText(QStringLiteral("P2")));
+    form.AddGapLabelCBX->setChecked(true);
+    if (choice == Unstorable::FormatPicked) {
+        form.SFormatBTN->click();
+    } else {
+        form.MPrinterCMB->setCurrentIndex(form.MPrinterCMB->findText(QStringLiteral("𠀋 Label")));
+    }
+    MessageBoxAnswerer answerer;
+    form.OKBTN->click();
+
+    QCOMPARE(answerer.texts, QStringList{message});
+    QVERIFY(form.isVisible());
+    CompareStoredFields(folder.settings, settingsBefore);
+    QCOMPARE(FileBytes(folder.settings.IniPath), fileBefore);
+
+    // Another choice, and OK takes everything.
+    form.SetFilePicker([](TSetupFRM&) { return QStringLiteral("/f/其他.fmt"); });
+    form.SFormatBTN->click();
+    form.MPrinterCMB->setCurrentIndex(-1);
+    form.OKBTN->click();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(folder.settings.LPrinter, std::string("P2"));
+    QCOMPARE(folder.settings.SFormat, Big5("/f/其他.fmt"));
+    QVERIFY(folder.settings.GapLabel);
 }
 
 QTEST_MAIN(SetupFormTest)

@@ -11,6 +11,6 @@ ModalBoxCatcher::ModalBoxCatcher() {
 void ModalBoxCatcher::CloseModalBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    boxes_.append({box->windowTitle(), box->text(), box->icon()});
+    boxes_.append({box->windowTitle(), box->text(), box->icon(), box->textFormat()});
     box->done(QMessageBox::Ok);
 }

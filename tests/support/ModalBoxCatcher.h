@@ -16,6 +16,7 @@ class ModalBoxCatcher : public QObject {
         QString title;
         QString text;
         QMessageBox::Icon icon;
+        Qt::TextFormat format;
     };
 
     ModalBoxCatcher();

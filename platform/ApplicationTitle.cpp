@@ -1,0 +1,14 @@
+#include "platform/ApplicationTitle.h"
+
+namespace {
+
+QString& Title() {
+    static QString title;
+    return title;
+}
+
+}  // namespace
+
+void SetApplicationTitle(const QString& title) { Title() = title; }
+
+QString ApplicationTitle() { return Title(); }
