@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <memory>
 
 #include "engine/EngineLog.h"
@@ -9,9 +10,10 @@
 #include "engine/LabelData.h"
 #include "engine/LabelFormat.h"
 #include "engine/LabelOutput.h"
-#include "engine/LabelPainter.h"
+#include "engine/PngFolderOutput.h"
 #include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
+#include "renderer/LabelPainter.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ struct Counts {
 };
 
 void PrintLines(std::streambuf& data, const QString& dataName, LabelPainter& painter,
-                LabelOutput& output, EngineLog& log, Counts& counts) {
+                LabelPages& output, EngineLog& log, Counts& counts) {
     engine::LabelDataReader reader(data);
     while (const std::optional<engine::DataLine> line = reader.Next()) {
         const QString where = QStringLiteral("%1 line %2: ").arg(dataName).arg(line->number);
@@ -67,12 +69,14 @@ void PrintLines(std::streambuf& data, const QString& dataName, LabelPainter& pai
     }
 }
 
-}  // namespace
+using MakePages = std::function<std::unique_ptr<LabelPages>(const engine::LabelFormat&)>;
 
-JobResult RunPrintJob(const QString& formatPath, const QString& dataPath, const QString& printer) {
+// The run both outputs share: the same log, the same checks, the same status.
+JobResult RunJob(const QString& formatPath, const QString& dataPath, const QString& outputName,
+                 const MakePages& makePages) {
     EngineLog log(QDir::current().filePath(QStringLiteral("MPRINT.LOG")));
-    log.Info(QStringLiteral("start: format \"%1\", data \"%2\", printer \"%3\", folder %4")
-                 .arg(formatPath, dataPath, printer, QDir::currentPath()));
+    log.Info(QStringLiteral("start: format \"%1\", data \"%2\", %3, folder %4")
+                 .arg(formatPath, dataPath, outputName, QDir::currentPath()));
     const auto finish = [&log](JobResult result, const Counts& counts) {
         QString unlogged;
         if (log.unloggedErrors() > 0) {
@@ -107,16 +111,15 @@ JobResult RunPrintJob(const QString& formatPath, const QString& dataPath, const 
 
     Counts counts;
     try {
-        LabelOutput output(printer, format,
-                           QStringLiteral("MPRINT ") + QFileInfo(dataPath).fileName());
-        log.Info(QStringLiteral("output: ") + output.Describe());
+        const std::unique_ptr<LabelPages> output = makePages(format);
+        log.Info(QStringLiteral("output: ") + output->Describe());
         LabelPainter painter(format, QFileInfo(formatPath).absolutePath());
-        PrintLines(*data, dataPath, painter, output, log, counts);
-        if (!output.Finish()) {
-            log.Error(QStringLiteral("the output failed: ") + output.Describe());
+        PrintLines(*data, dataPath, painter, *output, log, counts);
+        if (!output->Finish()) {
+            log.Error(QStringLiteral("the output failed: ") + output->Describe());
             return finish(JobResult::NothingPrinted, counts);
         }
-    } catch (const LabelOutput::Error& error) {
+    } catch (const LabelPages::Error& error) {
         log.Error(Utf8(error.what()));
         return finish(JobResult::NothingPrinted, counts);
     } catch (const engine::InputFileError& error) {
@@ -125,4 +128,21 @@ JobResult RunPrintJob(const QString& formatPath, const QString& dataPath, const 
         return finish(JobResult::NothingPrinted, counts);
     }
     return finish(log.errorCount() == 0 ? JobResult::AllPrinted : JobResult::SomeFaults, counts);
+}
+
+}  // namespace
+
+JobResult RunPrintJob(const QString& formatPath, const QString& dataPath, const QString& printer) {
+    const QString docName = QStringLiteral("MPRINT ") + QFileInfo(dataPath).fileName();
+    return RunJob(formatPath, dataPath, QStringLiteral("printer \"%1\"").arg(printer),
+                  [&](const engine::LabelFormat& format) -> std::unique_ptr<LabelPages> {
+                      return std::make_unique<LabelOutput>(printer, format, docName);
+                  });
+}
+
+JobResult RunRenderJob(const QString& formatPath, const QString& dataPath, const QString& folder) {
+    return RunJob(formatPath, dataPath, QStringLiteral("images to \"%1\"").arg(folder),
+                  [&](const engine::LabelFormat& format) -> std::unique_ptr<LabelPages> {
+                      return std::make_unique<PngFolderOutput>(folder, format);
+                  });
 }

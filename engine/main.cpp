@@ -8,9 +8,11 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: MPRINT.EXE <format file> <data file> <printer>\n"
+    "       MPRINT.EXE --render <format file> <data file> <folder>\n"
     "Prints every record of the data file with the label format.\n"
     "  printer     a CUPS queue, \"PDF (labels.pdf)\" for labels.pdf in the current\n"
     "              folder, or a file name ending in .pdf\n"
+    "  --render    draws the labels as label-0001.png, ... in the folder instead\n"
     "  --help      this text\n"
     "  --version   name and version\n"
     "Log: MPRINT.LOG in the current folder. Exit status: 0 every label printed,\n"
@@ -33,6 +35,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(qtArgc, argv);
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    // Four arguments are always a render: three are a print job whatever they say.
+    if (args.size() == 5 && args.at(1) == QLatin1String("--render"))
+        return static_cast<int>(RunRenderJob(args.at(2), args.at(3), args.at(4)));
     if (args.size() != 4) {
         std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
         return static_cast<int>(JobResult::NothingPrinted);

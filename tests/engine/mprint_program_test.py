@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """Runs the built MPRINT.EXE as a program and checks what it prints.
 
-usage: mprint_program_test.py MPRINT.EXE FORMATS_DIR CUPSD_SCRIPT pdf|faults|cups
+usage: mprint_program_test.py MPRINT.EXE FORMATS_DIR CUPSD_SCRIPT pdf|faults|hostile|cups|render
 Exit status 77 (skipped) only when a tool the check needs is not installed."""
 import os
 import re
 import resource
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import zlib
 
 ENGINE, FORMATS, CUPSD, SUITE = sys.argv[1:5]
 SEPARATOR = ["FEED ONE SPACE LABEL", "", "", "", "", "1", "", ""]
@@ -410,10 +412,107 @@ class HostileInput(Folder):
         self.assertEqual(sorted(os.listdir(self.folder)), ["DATA.TXT", "MPRINT.LOG", "labels.pdf"])
 
 
+def png_pixels(path):
+    """Width, height and the grey levels of an 8-bit RGB PNG, as the engine writes them."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    assert (depth, colour, interlace) == (8, 2, 0), header
+    raw, stride, rows, prev = zlib.decompress(idat), width * 3, [], bytearray(width * 3)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b, c = prev[i], prev[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p_ = a + b - c
+                pa, pb, pc = abs(p_ - a), abs(p_ - b), abs(p_ - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return width, height, [min(row) for row in rows]
+
+
+def run_render(folder, fmt, out, data="DATA.TXT"):
+    return subprocess.run([ENGINE, "--render", fmt, data, out], cwd=folder,
+                          capture_output=True, timeout=120)
+
+
+class RenderOutput(Folder):
+    def test_five_records_one_png_per_label_copies_and_blanks_counted(self):
+        write_data(self.folder, FIVE_RECORDS)
+        result = run_render(self.folder, os.path.join(FORMATS, "medium.fmt"), "out")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        expected = pages_of(FIVE_RECORDS)
+        out = os.path.join(self.folder, "out")
+        names = ["label-%04d.png" % n for n in range(1, len(expected) + 1)]
+        self.assertEqual(sorted(os.listdir(out)), names)
+        for name, label in zip(names, expected):
+            with self.subTest(image=name):
+                image = os.path.join(out, name)
+                width, height, darkest = png_pixels(image)
+                # 70 x 37 mm at the format's 203 dpi.
+                self.assertEqual((width, height), (559, 296))
+                keys = subprocess.run(["zbarimg", "-q", "--raw", image], capture_output=True,
+                                      text=True).stdout.split()
+                if label is None:
+                    self.assertEqual(min(darkest), 255)
+                    self.assertEqual(keys, [])
+                else:
+                    self.assertEqual(keys, [label[6]])
+        self.assertIn("end: 5 labels and 2 blank labels printed, 0 errors", read_log(self.folder))
+
+    def test_faults_give_the_exit_status_of_printing(self):
+        taken = os.path.join(self.folder, "taken")
+        open(taken, "w").close()
+        # name, format text (None: medium.fmt), data rows, output folder, status, log text, images
+        cases = [
+            ("bad_format_line", "label width=70 height=37\ntxt x=1 y=1\n", [GOOD], "out", 2,
+             "line 2: unknown item \"txt\"", 0),
+            ("folder_name_is_a_file", None, [GOOD], taken, 2, "is not a folder", 0),
+            ("data_line_skipped", None, [GOOD, ["p9", "螺帽 M3"]], "out", 1,
+             "DATA.TXT line 2: has 2 fields", 2),
+            ("missing_picture", None,
+             [record("P1", "螺絲", 25, "2405010001", "/nonexistent/Rohs.bmp", 1, "V1")], "out", 1,
+             "picture /nonexistent/Rohs.bmp cannot be read", 1),
+        ]
+        for name, fmt_text, rows, out, status, log_text, images in cases:
+            with self.subTest(case=name):
+                folder = tempfile.mkdtemp(prefix=name + "-", dir=self.folder)
+                write_data(folder, rows)
+                fmt = os.path.join(FORMATS, "medium.fmt")
+                if fmt_text is not None:
+                    fmt = os.path.join(folder, "case.fmt")
+                    with open(fmt, "w", encoding="utf-8") as f:
+                        f.write(fmt_text)
+                result = run_render(folder, fmt, out)
+                self.assertEqual(result.returncode, status, result.stderr.decode())
+                self.assertIn(log_text, read_log(folder))
+                written = os.path.join(folder, "out")
+                self.assertEqual(len(os.listdir(written)) if os.path.isdir(written) else 0, images)
+
+
 NEEDS = {"pdf": ["pdfinfo", "pdftoppm", "pdftotext", "zbarimg"], "faults": ["pdfinfo"],
          "hostile": ["pdfinfo"],
-         "cups": ["pdfinfo", "lpstat", "lpadmin"]}
-SUITES = {"pdf": PdfOutput, "faults": DamagedInput, "hostile": HostileInput, "cups": CupsQueue}
+         "cups": ["pdfinfo", "lpstat", "lpadmin"], "render": ["zbarimg"]}
+SUITES = {"pdf": PdfOutput, "faults": DamagedInput, "hostile": HostileInput, "cups": CupsQueue,
+          "render": RenderOutput}
 
 if __name__ == "__main__":
     os.environ["PATH"] += os.pathsep + "/usr/sbin"

@@ -1,4 +1,4 @@
-#include "engine/LabelPainter.h"
+#include "renderer/LabelPainter.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "engine/BarcodeSymbol.h"
+#include "renderer/BarcodeSymbol.h"
 
 #include <zint.h>
 

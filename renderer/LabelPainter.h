@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/BarcodeSymbol.h"
 #include "engine/LabelFormat.h"
+#include "renderer/BarcodeSymbol.h"
 
 // One record made ready to draw: values filled in, barcodes encoded, pictures
 // loaded. Its copies are then drawn from it without doing that again.
