@@ -21,8 +21,6 @@ constexpr double kMaxGap = 100;        // millimetres
 constexpr double kMinTextPoints = 0.5;
 constexpr double kMaxTextPoints = 1000;
 
-enum class Encoding { Utf8, Cp950 };
-
 bool IsValidUtf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
@@ -65,8 +63,8 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 
 // The file says its own encoding on a line "encoding=utf-8" or "encoding=cp950";
 // the line is plain ASCII, so it can be found before anything is decoded.
-Encoding FindEncoding(const std::vector<std::string>& lines) {
-    std::optional<Encoding> found;
+FormatEncoding FindEncoding(const std::vector<std::string>& lines) {
+    std::optional<FormatEncoding> found;
     for (size_t i = 0; i < lines.size(); ++i) {
         // Only the encoding line is read here: other lines may not be decodable yet.
         const size_t start = lines[i].find_first_not_of(" \t");
@@ -76,18 +74,18 @@ Encoding FindEncoding(const std::vector<std::string>& lines) {
         if (found) throw FormatError(number, "the encoding is given twice");
         const std::string value = line.Text("value", "");
         if (value == "utf-8" || value == "utf8" || value == "UTF-8") {
-            found = Encoding::Utf8;
+            found = FormatEncoding::Utf8;
         } else if (value == "cp950" || value == "CP950" || value == "big5" || value == "Big5") {
-            found = Encoding::Cp950;
+            found = FormatEncoding::Cp950;
         } else {
             throw FormatError(number, "unknown encoding \"" + value + "\" (utf-8 or cp950)");
         }
     }
-    return found.value_or(Encoding::Utf8);
+    return found.value_or(FormatEncoding::Utf8);
 }
 
-std::string DecodeLine(const std::string& raw, Encoding encoding, int number) {
-    if (encoding == Encoding::Cp950) {
+std::string DecodeLine(const std::string& raw, FormatEncoding encoding, int number) {
+    if (encoding == FormatEncoding::Cp950) {
         try {
             return cp950::ToUtf8(raw);
         } catch (const cp950::ConversionError& error) {
@@ -195,7 +193,7 @@ FormatItem ReadItem(const FormatLine& line) {
 
 LabelFormat ParseLabelFormat(const std::string& fileBytes) {
     const std::vector<std::string> rawLines = SplitLines(fileBytes);
-    const Encoding encoding = FindEncoding(rawLines);
+    const FormatEncoding encoding = FindEncoding(rawLines);
     LabelFormat format;
     bool haveLabel = false;
     for (size_t i = 0; i < rawLines.size(); ++i) {
@@ -209,11 +207,16 @@ LabelFormat ParseLabelFormat(const std::string& fileBytes) {
             haveLabel = true;
         } else {
             format.items.push_back(ReadItem(line));
+            format.itemLines.push_back(number);
         }
         line.CheckAllUsed();
     }
     if (!haveLabel) throw FormatError(0, "no label line (label width=... height=...)");
     return format;
+}
+
+FormatEncoding FindFormatEncoding(const std::string& fileBytes) {
+    return FindEncoding(SplitLines(fileBytes));
 }
 
 LabelFormat LoadLabelFormat(const std::string& path) {

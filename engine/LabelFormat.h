@@ -73,6 +73,7 @@ struct LabelFormat {
     double marginBottom = 0;
     double gap = 0;  // paper fed after each label
     std::vector<FormatItem> items;
+    std::vector<int> itemLines;  // the file line each item was read from
 };
 
 // A fault in a format file; line is 0 when it concerns the whole file.
@@ -84,6 +85,11 @@ class FormatError : public std::runtime_error {
   private:
     int line_;
 };
+
+enum class FormatEncoding { Utf8, Cp950 };
+// The encoding a format file's "encoding=" line names, UTF-8 without one; throws
+// FormatError for an unknown or repeated one. That line is ASCII in either encoding.
+FormatEncoding FindFormatEncoding(const std::string& fileBytes);
 
 // Reads the text of a format file; throws FormatError naming the first bad line.
 LabelFormat ParseLabelFormat(const std::string& fileBytes);

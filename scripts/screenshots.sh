@@ -11,7 +11,7 @@ SELF=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 cd "$(dirname "$SELF")/.."
 BIN=${1:-build/bin}
 OUT=${2:-docs/images}
-for program in LabelPrint MPRINT.EXE DataLinkEditor; do
+for program in LabelPrint MPRINT.EXE DataLinkEditor FormatEditor; do
   [ -x "$BIN/$program" ] || { echo "screenshots: $BIN/$program is not built" >&2; exit 1; }
 done
 case $BIN in /*) ;; *) BIN=$(pwd)/$BIN ;; esac
@@ -85,6 +85,15 @@ sleep 1
 take "$EDITOR" data-link-editor.png
 kill "$EDITOR_PID"
 
+# The format editor on the demo's medium format.
+"$BIN/FormatEditor" formats/medium.fmt &
+FORMAT_PID=$!
+PIDS="$PIDS $FORMAT_PID"
+FORMAT=$(window_of "$FORMAT_PID")
+sleep 1
+take "$FORMAT" format-editor.png
+kill "$FORMAT_PID"
+
 # Printed labels: a medium run of the demo, its first page at 300 dpi.
 # The batch mode writes DATA.TXT; the engine is run here again to wait for it.
 QT_QPA_PLATFORM=offscreen ./LabelPrint --print medium > /dev/null
@@ -93,7 +102,7 @@ pdftoppm -png -r 300 -f 1 -l 1 -singlefile labels-medium.pdf "$OUT/labels-medium
 echo "screenshots: $OUT/labels-medium.png"
 
 # A picture of an empty screen or a blank window packs into a few hundred bytes.
-for picture in main-window setup-dialog data-link-editor labels-medium; do
+for picture in main-window setup-dialog data-link-editor format-editor labels-medium; do
   size=$(stat -c %s "$OUT/$picture.png" 2> /dev/null || echo 0)
   if [ "$size" -lt 4000 ]; then
     echo "screenshots: $OUT/$picture.png is missing or nearly empty ($size bytes)" >&2

@@ -27,7 +27,7 @@ fail() {
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # cpack packs what is built and builds nothing itself.
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target LabelPrint mprint DataLinkEditor package_files
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target LabelPrint mprint DataLinkEditor FormatEditor package_files
 rm -f "$BUILD_DIR"/labelprint_*.deb
 (cd "$BUILD_DIR" && cpack -G DEB)
 set -- "$BUILD_DIR"/labelprint_*.deb
@@ -50,17 +50,20 @@ export DEBIAN_FRONTEND=noninteractive
 # Other apt-get runs on this machine may hold the lock for a while: wait for it.
 apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "$PACKAGE"
 
-for file in LabelPrint MPRINT.EXE DataLinkEditor; do
+for file in LabelPrint MPRINT.EXE DataLinkEditor FormatEditor; do
   [ -x "$PROGRAM_DIR/$file" ] || fail "$PROGRAM_DIR/$file is missing or not executable"
 done
 for file in formats/small.fmt formats/medium.fmt formats/large.fmt formats/Rohs.bmp \
-  /usr/share/applications/labelprint.desktop /usr/share/icons/hicolor/48x48/apps/labelprint.png \
+  /usr/share/applications/labelprint.desktop /usr/share/applications/labelprint-formateditor.desktop \
+  /usr/share/icons/hicolor/48x48/apps/labelprint.png \
   /usr/share/icons/hicolor/256x256/apps/labelprint.png; do
   case $file in /*) ;; *) file=$PROGRAM_DIR/$file ;; esac
   [ -s "$file" ] || fail "$file is missing or empty"
 done
-desktop-file-validate /usr/share/applications/labelprint.desktop ||
-  fail "the desktop entry is not valid"
+for entry in labelprint labelprint-formateditor; do
+  desktop-file-validate /usr/share/applications/$entry.desktop ||
+    fail "the desktop entry $entry.desktop is not valid"
+done
 
 # The settings are the operators' to change, the program folder is not.
 owner() { stat -L -c "$1" "$2" 2> /dev/null || true; }
@@ -98,7 +101,8 @@ mkdir -m 777 "$WORK/operator"
   fail "an operator's first start did not save LabelPrint.INI in $SETTINGS_DIR"
 
 apt-get -o DPkg::Lock::Timeout=600 purge -y labelprint
-for left in "$PROGRAM_DIR" "$SETTINGS_DIR" /usr/share/applications/labelprint.desktop; do
+for left in "$PROGRAM_DIR" "$SETTINGS_DIR" /usr/share/applications/labelprint.desktop \
+  /usr/share/applications/labelprint-formateditor.desktop; do
   if [ -e "$left" ]; then fail "purging the package left $left behind"; fi
 done
 echo "package test passed: $(basename "$PACKAGE")"
