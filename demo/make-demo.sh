@@ -14,7 +14,7 @@ SOURCE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$DEMO"
 DEMO=$(cd "$DEMO" && pwd)
 IN_USE=${3:-$DEMO}
-for program in LabelPrint MPRINT.EXE DataLinkEditor; do
+for program in LabelPrint MPRINT.EXE DataLinkEditor FormatEditor; do
   if [ -e "$BIN/$program" ]; then cp "$BIN/$program" "$DEMO/"; fi
 done
 

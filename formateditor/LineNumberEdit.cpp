@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -60,10 +61,13 @@ void LineNumberEdit::PaintNumbers(QPaintEvent* event) {
     while (block.isValid() && top <= event->rect().bottom()) {
         const int height = qRound(blockBoundingRect(block).height());
         if (block.isVisible() && top + height >= event->rect().top()) {
-            // A line with Chinese in it is taller: the number sits in its middle.
-            painter.drawText(0, top, numberArea_->width() - 4, height,
-                             Qt::AlignRight | Qt::AlignVCenter,
-                             QString::number(block.blockNumber() + 1));
+            // On the line's own baseline: a line with Chinese in it is taller.
+            const QString number = QString::number(block.blockNumber() + 1);
+            const double baseline = top + block.layout()->lineAt(0).ascent();
+            painter.drawText(
+                QPointF(numberArea_->width() - 4 - fontMetrics().horizontalAdvance(number),
+                        baseline),
+                number);
         }
         block = block.next();
         top += height;

@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target LabelPrint mprint DataLinkEditor
+cmake --build build -j"$(nproc)" --target LabelPrint mprint DataLinkEditor FormatEditor
 sh demo/make-demo.sh build/bin build/demo
 cd build/demo
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
