@@ -35,10 +35,12 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(qtArgc, argv);
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    // Four arguments are always a render: three are a print job whatever they say.
-    if (args.size() == 5 && args.at(1) == QLatin1String("--render"))
+    // "--render" first is never a format file's name: without its folder it is
+    // a mistake to point out, not a print job.
+    const bool render = args.size() > 1 && args.at(1) == QLatin1String("--render");
+    if (render && args.size() == 5)
         return static_cast<int>(RunRenderJob(args.at(2), args.at(3), args.at(4)));
-    if (args.size() != 4) {
+    if (render || args.size() != 4) {
         std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
         return static_cast<int>(JobResult::NothingPrinted);
     }

@@ -507,6 +507,14 @@ class RenderOutput(Folder):
                 written = os.path.join(folder, "out")
                 self.assertEqual(len(os.listdir(written)) if os.path.isdir(written) else 0, images)
 
+    def test_render_without_its_folder_is_a_usage_error(self):
+        write_data(self.folder, [GOOD])
+        result = subprocess.run([ENGINE, "--render", os.path.join(FORMATS, "medium.fmt"), "DATA.TXT"],
+                                cwd=self.folder, capture_output=True, timeout=120)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(b"usage: MPRINT.EXE", result.stderr)
+        self.assertEqual(sorted(os.listdir(self.folder)), ["DATA.TXT"])
+
 
 NEEDS = {"pdf": ["pdfinfo", "pdftoppm", "pdftotext", "zbarimg"], "faults": ["pdfinfo"],
          "hostile": ["pdfinfo"],
