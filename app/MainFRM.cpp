@@ -247,7 +247,11 @@ bool TMainFRM::Confirm(const std::string& question) {
     return AskYesNo(ShownCp950(question), this);
 }
 
-void TMainFRM::RunSetupAction() { SetupBTNClick(); }
+void TMainFRM::ChooseTable() { SetupBTNClick(); }
+
+void TMainFRM::ListLoaded() { SetButtonStates("11001"); }
+
+void TMainFRM::PrintRunning(bool running) { SetButtonStates(running ? "00110" : "11001"); }
 
 std::optional<LabelSize> TMainFRM::SelectedLabelSize() const {
     if (SLabelRBN->isChecked()) return LabelSize::Small;

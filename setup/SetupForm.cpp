@@ -1,4 +1,4 @@
-#include "settings/SetupForm.h"
+#include "setup/SetupForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,8 +29,8 @@
 #include "platform/Cp950Qt.h"
 #include "platform/ErrorBox.h"
 #include "settings/AppSettings.h"
-#include "settings/PrinterNames.h"
 #include "settings/SetupChoices.h"
+#include "setup/PrinterNames.h"
 
 namespace {
 
