@@ -141,10 +141,15 @@ void TMainFRM::BuildControls() {
     DataLVW->setAllColumnsShowFocus(true);
     DataLVW->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataLVW->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Grid lines between the cells, as the report view drew them.
+    // Grid lines between the cells, as the report view drew them. A style sheet
+    // for the items takes the selection's look from the style sheet alone, so
+    // the selected row names its background and text colours, or its text comes
+    // out in the highlight's text colour on a pale background.
     DataLVW->setStyleSheet(QStringLiteral(
         "QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid "
-        "palette(mid); }"));
+        "palette(mid); }"
+        "QTreeView::item:selected { background: palette(highlight); "
+        "color: palette(highlighted-text); }"));
 
     setTabOrder(LoadBTN, PrintBTN);
     setTabOrder(PrintBTN, StopBTN);
