@@ -16,13 +16,13 @@
 
 #include "app/BusyCursor.h"
 #include "app/ButtonPictures.h"
-#include "app/WindowFonts.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
 #include "platform/ErrorBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/TimeText.h"
+#include "platform/WindowFonts.h"
 
 namespace {
 
