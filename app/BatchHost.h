@@ -17,11 +17,11 @@ class BatchHost : public ActionHost {
     // Nobody is there to answer either: yes only when the command line said so
     // beforehand; otherwise the question goes to standard error and the run stops.
     bool Confirm(const std::string& question) override;
-    // Without a window there is no dialog to open.
+    // Without a window there is no dialog to open and no button to set.
     void ChooseTable() override {}
     void ListLoaded() override {}
-    std::optional<LabelSize> SelectedLabelSize() const override { return size_; }
     void PrintRunning(bool) override {}
+    std::optional<LabelSize> SelectedLabelSize() const override { return size_; }
 
     void SelectLabelSize(LabelSize size) { size_ = size; }
     void AnswerYes(bool yes) { answerYes_ = yes; }

@@ -19,7 +19,7 @@ class MulQuantityError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Takes the first label size whose radio button is on and sets the format file,
+// Takes the label size the host says was chosen and sets the format file,
 // printer and format folder for it. Without one, shows the operator the message and
 // returns nothing.
 std::optional<LabelSize> ChooseLabelSize(PrintHost& host, const AppSettings& settings,
