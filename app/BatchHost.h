@@ -17,9 +17,10 @@ class BatchHost : public ActionHost {
     // Nobody is there to answer either: yes only when the command line said so
     // beforehand; otherwise the question goes to standard error and the run stops.
     bool Confirm(const std::string& question) override;
-    void SetButtonStates(std::string_view) override {}
-    // Without a window there is no dialog to open.
-    void RunSetupAction() override {}
+    // Without a window there is no dialog to open and no button to set.
+    void ChooseTable() override {}
+    void ListLoaded() override {}
+    void PrintRunning(bool) override {}
     std::optional<LabelSize> SelectedLabelSize() const override { return size_; }
 
     void SelectLabelSize(LabelSize size) { size_ = size; }

@@ -16,13 +16,13 @@
 
 #include "app/BusyCursor.h"
 #include "app/ButtonPictures.h"
-#include "app/WindowFonts.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
 #include "platform/ErrorBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/TimeText.h"
+#include "platform/WindowFonts.h"
 
 namespace {
 
@@ -141,10 +141,15 @@ void TMainFRM::BuildControls() {
     DataLVW->setAllColumnsShowFocus(true);
     DataLVW->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataLVW->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Grid lines between the cells, as the report view drew them.
+    // Grid lines between the cells, as the report view drew them. A style sheet
+    // for the items takes the selection's look from the style sheet alone, so
+    // the selected row names its background and text colours, or its text comes
+    // out in the highlight's text colour on a pale background.
     DataLVW->setStyleSheet(QStringLiteral(
         "QTreeView::item { border-right: 1px solid palette(mid); border-bottom: 1px solid "
-        "palette(mid); }"));
+        "palette(mid); }"
+        "QTreeView::item:selected { background: palette(highlight); "
+        "color: palette(highlighted-text); }"));
 
     setTabOrder(LoadBTN, PrintBTN);
     setTabOrder(PrintBTN, StopBTN);
@@ -247,7 +252,11 @@ bool TMainFRM::Confirm(const std::string& question) {
     return AskYesNo(ShownCp950(question), this);
 }
 
-void TMainFRM::RunSetupAction() { SetupBTNClick(); }
+void TMainFRM::ChooseTable() { SetupBTNClick(); }
+
+void TMainFRM::ListLoaded() { SetButtonStates("11001"); }
+
+void TMainFRM::PrintRunning(bool running) { SetButtonStates(running ? "00110" : "11001"); }
 
 std::optional<LabelSize> TMainFRM::SelectedLabelSize() const {
     if (SLabelRBN->isChecked()) return LabelSize::Small;

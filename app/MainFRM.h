@@ -43,9 +43,13 @@ class TMainFRM : public QWidget, public ActionHost {
     void AppendPlainLine(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
     bool Confirm(const std::string& question) override;
-    void SetButtonStates(std::string_view mask) override;
-    void RunSetupAction() override;
+    void ChooseTable() override;
+    void ListLoaded() override;
     std::optional<LabelSize> SelectedLabelSize() const override;
+    void PrintRunning(bool running) override;
+
+    // Load, Print, Stop, Setup from a five-character mask; position 3 is not read.
+    void SetButtonStates(std::string_view mask);
 
     void LoadBTNClick();
     void PrintBTNClick();

@@ -10,7 +10,7 @@
 #include "orders/DataConnection.h"
 #include "orders/LoadOrders.h"
 #include "orders/OrderListModel.h"
-#include "settings/SetupForm.h"
+#include "setup/SetupForm.h"
 
 struct MainFormActions {
     DataConnection ADOConnection1;

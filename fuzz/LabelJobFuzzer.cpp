@@ -17,7 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ActionHost.h"
 #include "engine/LabelData.h"
 #include "fuzz/FuzzCheck.h"
 #include "labels/LabelDataFile.h"
@@ -26,6 +25,7 @@
 #include "labels/NumberText.h"
 #include "labels/PrintRun.h"
 #include "orders/OrderRow.h"
+#include "platform/MessageLog.h"
 #include "platform/TextCase.h"
 #include "settings/AppSettings.h"
 
@@ -43,18 +43,11 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     return parts;
 }
 
-class LogHost : public ActionHost {
+// The job reports only through the log, and only as plain lines.
+class LogHost : public MessageLog {
   public:
     void AppendTimedLine(const std::string&) override { FUZZ_CHECK(false); }
     void AppendPlainLine(const std::string& text) override { lines.push_back(text); }
-    void ShowMessage(const std::string&) override { FUZZ_CHECK(false); }
-    bool Confirm(const std::string&) override {
-        FUZZ_CHECK(false);  // the job itself never asks
-        return false;
-    }
-    void SetButtonStates(std::string_view) override {}
-    void RunSetupAction() override {}
-    std::optional<LabelSize> SelectedLabelSize() const override { return size; }
 
     LabelSize size = LabelSize::Small;
     std::vector<std::string> lines;

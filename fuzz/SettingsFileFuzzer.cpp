@@ -17,14 +17,6 @@ constexpr std::string_view kKeys[] = {"Title",    "TableName", "LPrinter",   "MP
                                       "SPrinter", "LFormat",   "MFormat",    "SFormat",
                                       "GapLabel", "LastLabel", "OtherCustom"};
 
-// A file whose first line ends in LF alone is written back with LF line ends, so a
-// stray CR that ended a value before a CR LF is read as a line end afterwards.
-// That loses nothing an operator typed; the check leaves it aside.
-std::optional<std::string> WithoutTrailingCr(std::optional<std::string> value) {
-    while (value && !value->empty() && value->back() == '\r') value->pop_back();
-    return value;
-}
-
 bool SameSettings(const AppSettings& a, const AppSettings& b) {
     return a.Title == b.Title && a.TableName == b.TableName && a.LPrinter == b.LPrinter &&
            a.MPrinter == b.MPrinter && a.SPrinter == b.SPrinter && a.LFormat == b.LFormat &&
@@ -38,12 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static ScratchFile file("LabelPrint.INI");
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    // Serialising keeps what every key reads as.
+    // Serialising gives back the bytes read, each line with its own end; only a
+    // last line without one gets the file's line end.
     const IniFile ini = IniFile::Parse(bytes);
+    if (bytes.empty() || bytes.back() == '\n') FUZZ_CHECK(ini.Serialize() == bytes);
     const IniFile again = IniFile::Parse(ini.Serialize());
     for (std::string_view key : kKeys)
-        FUZZ_CHECK(WithoutTrailingCr(ini.Value("SETUP", key)) ==
-                   WithoutTrailingCr(again.Value("SETUP", key)));
+        FUZZ_CHECK(ini.Value("SETUP", key) == again.Value("SETUP", key));
 
     // Setting one key changes that key alone.
     IniFile edited = ini;

@@ -1,7 +1,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ActionHost.h"
 #include "labels/LabelJob.h"
 #include "labels/LabelTexts.h"
 #include "labels/MulList.h"
@@ -11,6 +10,7 @@
 #include "labels/PrintRun.h"
 #include "orders/OrderRow.h"
 #include "platform/Cp950.h"
+#include "platform/MessageLog.h"
 #include "settings/AppSettings.h"
 
 namespace {
@@ -46,12 +46,12 @@ std::string Utf8ForError(std::string_view bytes) {
 class LabelJobWalk {
   public:
     LabelJobWalk(LabelSize size, LabelSink& sink, const AppSettings& settings,
-                 const PrintTarget& target, ActionHost& host)
+                 const PrintTarget& target, MessageLog& log)
         : minimumColumn_(MinimumColumn(size)),
           sink_(sink),
           settings_(settings),
           target_(target),
-          host_(host) {}
+          log_(log) {}
 
     void Walk(const OrderRows& rows) {
         for (std::size_t i = 0; i < rows.Count(); ++i) {
@@ -100,7 +100,7 @@ class LabelJobWalk {
                                    " MUL 出貨數量[" + Utf8ForError(deliveredText) + "]不是整數!");
         }
         if (!inRange || sum != *delivered) {
-            host_.AppendPlainLine(
+            log_.AppendPlainLine(
                 label_text::FaultLine(index + 1, partNo, label_text::MulSumDiffers()));
             return;
         }
@@ -110,7 +110,7 @@ class LabelJobWalk {
     }
 
     void Fault(std::string_view partNo, std::string_view text) {
-        host_.AppendPlainLine(label_text::FaultLine(lastRowNumber_, partNo, text));
+        log_.AppendPlainLine(label_text::FaultLine(lastRowNumber_, partNo, text));
     }
 
     std::string RohsMark(const DateCodeEntry& entry) const {
@@ -179,7 +179,7 @@ class LabelJobWalk {
     LabelSink& sink_;
     const AppSettings& settings_;
     const PrintTarget& target_;
-    ActionHost& host_;
+    MessageLog& log_;
 
     PartGroup group_;
     std::string lastVendorCode_;
@@ -192,6 +192,6 @@ class LabelJobWalk {
 }  // namespace
 
 void BuildLabelJob(LabelSize size, LabelSink& sink, const OrderRows& rows,
-                   const AppSettings& settings, const PrintTarget& target, ActionHost& host) {
-    LabelJobWalk(size, sink, settings, target, host).Walk(rows);
+                   const AppSettings& settings, const PrintTarget& target, MessageLog& log) {
+    LabelJobWalk(size, sink, settings, target, log).Walk(rows);
 }

@@ -1,6 +1,6 @@
-#include "app/ActionHost.h"
 #include "labels/LabelJob.h"
 #include "labels/LabelTexts.h"
+#include "labels/PrintHost.h"
 #include "labels/PrintRun.h"
 #include "settings/AppSettings.h"
 
@@ -15,7 +15,7 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-std::optional<LabelSize> ChooseLabelSize(ActionHost& host, const AppSettings& settings,
+std::optional<LabelSize> ChooseLabelSize(PrintHost& host, const AppSettings& settings,
                                          PrintTarget& target) {
     const std::optional<LabelSize> size = host.SelectedLabelSize();
     if (!size) {

@@ -7,8 +7,8 @@
 #include <random>
 #include <system_error>
 
-#include "app/ActionHost.h"
 #include "labels/LabelTexts.h"
+#include "platform/MessageLog.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ std::string LabelLine(const LabelRecord& record) {
 
 std::string SeparatorLine() { return "FEED ONE SPACE LABEL;;;;;1;;\r\n"; }
 
-LabelDataFile::LabelDataFile(ActionHost& host) : host_(host) {}
+LabelDataFile::LabelDataFile(MessageLog& log) : log_(log) {}
 
 LabelDataFile::~LabelDataFile() {
     if (file_) std::fclose(file_);
@@ -94,13 +94,13 @@ std::optional<std::string> LabelDataFile::Create() {
 void LabelDataFile::AddLabel(const LabelRecord& record) {
     FormLabelLine(record, line_);
     if (HasLineBreak(line_)) {
-        host_.AppendPlainLine(label_text::FaultLine(record.RowNumber, record.PartNo,
-                                                    label_text::RecordHasLineBreak()));
+        log_.AppendPlainLine(label_text::FaultLine(record.RowNumber, record.PartNo,
+                                                   label_text::RecordHasLineBreak()));
         return;
     }
     line_ += "\r\n";
     if (line_.size() > kMaxLineBytes) {
-        host_.AppendPlainLine(
+        log_.AppendPlainLine(
             label_text::FaultLine(record.RowNumber, record.PartNo, label_text::RecordTooLong()));
         return;
     }

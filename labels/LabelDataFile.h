@@ -8,7 +8,7 @@
 
 #include "labels/LabelRecord.h"
 
-class ActionHost;
+class MessageLog;
 
 // A record as one line of DATA.TXT, CR LF included.
 std::string LabelLine(const LabelRecord& record);
@@ -26,7 +26,7 @@ std::string SeparatorLine();
 // The lines go through the file's one buffer: no flush until Close().
 class LabelDataFile : public LabelSink {
   public:
-    explicit LabelDataFile(ActionHost& host);
+    explicit LabelDataFile(MessageLog& log);
     // Removes the temporary file unless Close() put it in place.
     ~LabelDataFile() override;
     LabelDataFile(const LabelDataFile&) = delete;
@@ -45,7 +45,7 @@ class LabelDataFile : public LabelSink {
   private:
     void Write(std::string_view line);
 
-    ActionHost& host_;
+    MessageLog& log_;
     std::FILE* file_ = nullptr;
     std::string tempName_;
     std::string line_;  // reused for every record

@@ -6,7 +6,8 @@
 #include "labels/LabelRecord.h"
 #include "labels/LabelSize.h"
 
-class ActionHost;
+class MessageLog;
+class PrintHost;
 class OrderRows;
 struct AppSettings;
 struct PrintTarget;
@@ -18,14 +19,14 @@ class MulQuantityError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Takes the first label size whose radio button is on and sets the format file,
+// Takes the label size the host says was chosen and sets the format file,
 // printer and format folder for it. Without one, shows the operator the message and
 // returns nothing.
-std::optional<LabelSize> ChooseLabelSize(ActionHost& host, const AppSettings& settings,
+std::optional<LabelSize> ChooseLabelSize(PrintHost& host, const AppSettings& settings,
                                          PrintTarget& target);
 
 // Walks the ticked rows, gathers groups of one vendor code and part number, and hands
 // their label runs to sink in order; data faults go to the message log as plain lines.
 // Throws MulQuantityError, leaving the records already handed over.
 void BuildLabelJob(LabelSize size, LabelSink& sink, const OrderRows& rows,
-                   const AppSettings& settings, const PrintTarget& target, ActionHost& host);
+                   const AppSettings& settings, const PrintTarget& target, MessageLog& log);

@@ -2,17 +2,14 @@
 
 #include <variant>
 
-#include "app/ActionHost.h"
 #include "labels/LabelDataFile.h"
 #include "labels/LabelJob.h"
 #include "labels/LabelTexts.h"
 #include "labels/LaunchPrintEngine.h"
+#include "labels/PrintHost.h"
 #include "settings/AppSettings.h"
 
 namespace {
-
-constexpr const char* kRunning = "00110";
-constexpr const char* kIdle = "11001";
 
 bool TooManyLabels(const AppSettings& settings, std::int64_t labels) {
     return settings.MaxLabels > 0 && labels > settings.MaxLabels;
@@ -21,7 +18,7 @@ bool TooManyLabels(const AppSettings& settings, std::int64_t labels) {
 // Writes DATA.TXT; false when it was not put in place (a write failure, which
 // has been logged, or a run the operator turned down). Until Close() the job
 // lies in a temporary file, which the file's destructor removes otherwise.
-bool WriteDataFile(ActionHost& host, const AppSettings& settings, const OrderRows& rows,
+bool WriteDataFile(PrintHost& host, const AppSettings& settings, const OrderRows& rows,
                    const PrintTarget& target, LabelSize size) {
     LabelDataFile file(host);
     if (auto reason = file.Create()) {
@@ -42,7 +39,7 @@ bool WriteDataFile(ActionHost& host, const AppSettings& settings, const OrderRow
     return true;
 }
 
-bool ReportOutcome(ActionHost& host, const EngineCommand& command, const EngineOutcome& outcome) {
+bool ReportOutcome(PrintHost& host, const EngineCommand& command, const EngineOutcome& outcome) {
     if (!outcome.started) {
         const std::string because = outcome.failure.empty() ? "" : ": " + outcome.failure;
         host.AppendTimedLine(label_text::EngineNotStarted(command.program + because));
@@ -57,7 +54,7 @@ bool ReportOutcome(ActionHost& host, const EngineCommand& command, const EngineO
     return true;
 }
 
-bool Run(ActionHost& host, const AppSettings& settings, const OrderRows& rows,
+bool Run(PrintHost& host, const AppSettings& settings, const OrderRows& rows,
          const PrintTarget& target, EngineLauncher& launcher, LabelSize size) {
     host.AppendTimedLine(label_text::Preparing());
     // Checked before DATA.TXT is replaced: a run the engine cannot take must
@@ -75,19 +72,19 @@ bool Run(ActionHost& host, const AppSettings& settings, const OrderRows& rows,
 
 }  // namespace
 
-bool PrintRun(ActionHost& host, const AppSettings& settings, const OrderRows& rows,
+bool PrintRun(PrintHost& host, const AppSettings& settings, const OrderRows& rows,
               PrintTarget& target, EngineLauncher& launcher) {
     const std::optional<LabelSize> size = ChooseLabelSize(host, settings, target);
     if (!size) return false;
-    host.SetButtonStates(kRunning);
+    host.PrintRunning(true);
     bool printed = false;
     try {
         printed = Run(host, settings, rows, target, launcher, *size);
     } catch (...) {
         // The error box comes after the buttons are usable again.
-        host.SetButtonStates(kIdle);
+        host.PrintRunning(false);
         throw;
     }
-    host.SetButtonStates(kIdle);
+    host.PrintRunning(false);
     return printed;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-class ActionHost;
+class PrintHost;
 class OrderRows;
 struct AppSettings;
 struct EngineCommand;
@@ -36,5 +36,5 @@ class EngineLauncher {
 
 // The Print button's action. Returns whether the engine took the job: started,
 // and where the launcher waited for it, ended with status 0.
-bool PrintRun(ActionHost& host, const AppSettings& settings, const OrderRows& rows,
+bool PrintRun(PrintHost& host, const AppSettings& settings, const OrderRows& rows,
               PrintTarget& target, EngineLauncher& launcher);

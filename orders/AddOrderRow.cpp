@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/ActionHost.h"
 #include "platform/Cp950.h"
+#include "platform/MessageLog.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ bool IsAscii(const std::string& text) {
 
 // Reads one value into the row being filled; subItem is its index there.
 void AppendSubItem(OrderRows& rows, std::size_t subItem, const RecordReader& record, int position,
-                   int rowNumber, ActionHost& host) {
+                   int rowNumber, MessageLog& log) {
     const std::string utf8 = record.AsText(position);
     if (IsAscii(utf8)) {
         rows.AppendSubItem(utf8);
@@ -78,7 +78,7 @@ void AppendSubItem(OrderRows& rows, std::size_t subItem, const RecordReader& rec
     }
     const Converted converted = ToCp950Marked(utf8);
     if (!converted.firstMissing.empty()) {
-        host.AppendPlainLine(
+        log.AppendPlainLine(
             "(" + std::to_string(rowNumber) + ")" + SubItemCaption(subItem) +
             cp950::FromUtf8(": 字碼 950 沒有的字元 " + converted.firstMissing + " 以 ? 代替"));
     }
@@ -93,7 +93,7 @@ std::string SubItemCaption(std::size_t subItem) {
 }
 
 int AddOrderRow(const RecordReader& record, TableLayout layout, int rowCounter, OrderRows& rows,
-                ActionHost& host) {
+                MessageLog& log) {
     const bool standard = layout == TableLayout::Standard;
     const int quantity = standard ? kStandardQuantity : kOtherCustomQuantity;
     if (record.IsNull(quantity)) return rowCounter;
@@ -104,15 +104,15 @@ int AddOrderRow(const RecordReader& record, TableLayout layout, int rowCounter, 
     std::size_t subItem = 0;
     if (standard) {
         for (const int position : kStandardPositions)
-            AppendSubItem(rows, subItem++, record, position, number, host);
+            AppendSubItem(rows, subItem++, record, position, number, log);
         for (int position = kStandardFirstData; position < record.ColumnCount(); ++position) {
-            AppendSubItem(rows, subItem++, record, position, number, host);
+            AppendSubItem(rows, subItem++, record, position, number, log);
         }
     } else {
         rows.AppendSubItem(kNoVendorCode);
         ++subItem;
         for (const int position : kOtherCustomPositions)
-            AppendSubItem(rows, subItem++, record, position, number, host);
+            AppendSubItem(rows, subItem++, record, position, number, log);
     }
     return number;
 }

@@ -2,15 +2,9 @@
 
 #include <QStringList>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
-// Raised when main.udl cannot be read or the source it names cannot be opened
-// or queried. what() is UTF-8 and never holds a password.
-class DataLinkError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+#include "orders/DataLinkError.h"
 
 // The program's one database connection, shared by the load and the setup
 // dialog's table list.

@@ -8,20 +8,19 @@
 #include <algorithm>
 #include <iterator>
 
-#include "orders/DataConnection.h"
+#include "orders/DataLinkError.h"
 #include "orders/LoadSql.h"
 #include "orders/OdbcConnectionString.h"
 #include "orders/WorkbookDatabase.h"
 #include "orders/WorkbookLink.h"
+#include "platform/TextCase.h"
 
 namespace {
 
 bool ProviderIs(const DataLink& link, const char* name) {
-    const QString provider = QString::fromStdString(link.Provider);
-    const QString wanted = QString::fromLatin1(name);
     // "MSDASQL.1" is the same provider as "MSDASQL".
-    return provider.compare(wanted, Qt::CaseInsensitive) == 0 ||
-           provider.startsWith(wanted + QLatin1Char('.'), Qt::CaseInsensitive);
+    return EqualIgnoringAsciiCase(link.Provider, name) ||
+           StartsWithIgnoringAsciiCase(link.Provider, std::string(name) + '.');
 }
 
 void AddSqlite(const DataLink& link, const std::string& appDir, const QString& connectionName) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <string>
 
+#include "orders/DataLinkError.h"
 #include "orders/DataLinkFile.h"
 
 // Adds the Qt SQL connection connectionName for the source that link names,

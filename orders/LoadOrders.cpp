@@ -1,8 +1,8 @@
 #include "orders/LoadOrders.h"
 
-#include "app/ActionHost.h"
 #include "orders/AddOrderRow.h"
 #include "orders/DataConnectionImpl.h"
+#include "orders/LoadHost.h"
 #include "orders/LoadSql.h"
 #include "orders/OrderRow.h"
 #include "orders/RecordReader.h"
@@ -37,14 +37,14 @@ class AppendedRowsShown {
     OrderRows& rows_;
 };
 
-void AskForTableName(ActionHost& host) {
+void AskForTableName(LoadHost& host) {
     host.ShowMessage(cp950::FromUtf8("請重新設定資料表名稱!"));
-    host.RunSetupAction();
+    host.ChooseTable();
 }
 
 }  // namespace
 
-void LoadOrderList(ActionHost& host, const AppSettings& settings, DataConnection& connection,
+void LoadOrderList(LoadHost& host, const AppSettings& settings, DataConnection& connection,
                    OrderRows& rows, std::string& sqlText) {
     if (settings.TableName.empty()) {
         AskForTableName(host);
@@ -76,5 +76,5 @@ void LoadOrderList(ActionHost& host, const AppSettings& settings, DataConnection
 
     host.AppendTimedLine(cp950::FromUtf8(" 資料載入完成!"));
     SetAllChecked(rows, true);
-    host.SetButtonStates("11001");
+    host.ListLoaded();
 }

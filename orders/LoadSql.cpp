@@ -6,10 +6,6 @@
 
 namespace {
 
-bool IsAsciiLetterOrDigit(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 // " order by [廠商代碼],[品號]" in code page 950.
 constexpr char kStandardOrder[] = " order by [\xBC\x74\xB0\xD3\xA5\x4E\xBD\x58],[\xAB\x7E\xB8\xB9]";
 

@@ -14,16 +14,6 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           EqualIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
-}
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           EqualIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 bool IsSpreadsheetProvider(const std::string& provider) {
     for (const char* name :
          {"Microsoft.ACE.OLEDB.12.0", "Microsoft.ACE.OLEDB.16.0", "Microsoft.Jet.OLEDB.4.0"}) {
@@ -58,7 +48,7 @@ ExtendedProperties ReadExtendedProperties(const std::string& text) {
     for (const std::string& part : SplitProperties(text)) {
         const auto equals = part.find('=');
         if (equals == std::string::npos) {
-            if (StartsWithIgnoringCase(part, "Excel ")) properties.namesExcel = true;
+            if (StartsWithIgnoringAsciiCase(part, "Excel ")) properties.namesExcel = true;
             continue;
         }
         if (EqualIgnoringAsciiCase(Trim(part.substr(0, equals)), "HDR")) {
@@ -70,12 +60,12 @@ ExtendedProperties ReadExtendedProperties(const std::string& text) {
 }
 
 std::optional<WorkbookFormat> FormatOf(const std::string& path) {
-    if (EndsWithIgnoringCase(path, ".xlsx") || EndsWithIgnoringCase(path, ".xlsm")) {
+    if (EndsWithIgnoringAsciiCase(path, ".xlsx") || EndsWithIgnoringAsciiCase(path, ".xlsm")) {
         return WorkbookFormat::Xlsx;
     }
-    if (EndsWithIgnoringCase(path, ".xls")) return WorkbookFormat::Xls;
-    if (EndsWithIgnoringCase(path, ".ods")) return WorkbookFormat::Ods;
-    if (EndsWithIgnoringCase(path, ".csv")) return WorkbookFormat::Csv;
+    if (EndsWithIgnoringAsciiCase(path, ".xls")) return WorkbookFormat::Xls;
+    if (EndsWithIgnoringAsciiCase(path, ".ods")) return WorkbookFormat::Ods;
+    if (EndsWithIgnoringAsciiCase(path, ".csv")) return WorkbookFormat::Csv;
     return std::nullopt;
 }
 
@@ -126,7 +116,7 @@ std::string WorkbookExtendedProperties(const std::string& path, bool firstRowHol
     const std::optional<WorkbookFormat> format = FormatOf(path);
     std::string text;
     if (format == WorkbookFormat::Xlsx) {
-        text = EndsWithIgnoringCase(path, ".xlsm") ? "Excel 12.0 Macro" : "Excel 12.0 Xml";
+        text = EndsWithIgnoringAsciiCase(path, ".xlsm") ? "Excel 12.0 Macro" : "Excel 12.0 Xml";
     } else if (format == WorkbookFormat::Xls) {
         text = "Excel 8.0";
     }

@@ -1,31 +1,18 @@
 #include "platform/Redaction.h"
 
+#include "platform/TextCase.h"
+
 namespace {
 
 constexpr char kMask[] = "***";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool IsWordCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size()) return false;
-    const std::string_view tail = text.substr(text.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        if (AsciiLower(tail[i]) != suffix[i]) return false;
-    }
-    return true;
-}
-
 // keyText is everything before an "=", blanks before the "=" left out.
 bool NamesPassword(std::string_view keyText) {
-    if (EndsWithIgnoringCase(keyText, "password")) return true;
-    if (!EndsWithIgnoringCase(keyText, "pwd")) return false;
-    return keyText.size() == 3 || !IsWordCharacter(keyText[keyText.size() - 4]);
+    if (EndsWithIgnoringAsciiCase(keyText, "password")) return true;
+    if (!EndsWithIgnoringAsciiCase(keyText, "pwd")) return false;
+    return keyText.size() == 3 || !IsAsciiLetterOrDigit(keyText[keyText.size() - 4]);
 }
 
 // Where the value that starts at begin ends: after its closing quote or brace

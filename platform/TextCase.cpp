@@ -36,6 +36,16 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
            });
 }
 
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           EqualIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           EqualIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
 namespace {
 
 // glibc's C.UTF-8 carries the Unicode case tables whatever locale the process runs in.

@@ -62,9 +62,16 @@ IniFile IniFile::Parse(std::string_view bytes) {
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         std::string_view line = bytes.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        file.lines_.emplace_back(line);
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos) {
+            // A last line without its line end gets the file's own on a save.
+            file.lines_.push_back({std::string(line), file.lineEnd_});
+            break;
+        }
+        // Each line keeps its own end, so a stray CR before a line end
+        // survives a save of a file whose other lines end in LF.
+        const bool crlf = !line.empty() && line.back() == '\r';
+        if (crlf) line.remove_suffix(1);
+        file.lines_.push_back({std::string(line), crlf ? "\r\n" : "\n"});
         bytes.remove_prefix(end + 1);
     }
     return file;
@@ -102,7 +109,8 @@ IniFile IniFile::Load(const std::string& path) {
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
     bool inSection = false;
     bool sectionSeen = false;
-    for (const std::string& line : lines_) {
+    for (const Line& entryLine : lines_) {
+        const std::string& line = entryLine.text;
         if (const auto name = SectionOf(line)) {
             // Only the first section of a name counts, as a second one is a
             // leftover of a hand edit.
@@ -129,7 +137,7 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
     std::optional<std::size_t> sectionLine;
     std::size_t insertAt = lines_.size();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (const auto name = SectionOf(lines_[i])) {
+        if (const auto name = SectionOf(lines_[i].text)) {
             if (sectionLine) break;
             if (SameIniName(*name, section)) {
                 sectionLine = i;
@@ -138,26 +146,27 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
             continue;
         }
         if (!sectionLine) continue;
-        if (const auto entry = KeyOf(lines_[i])) {
+        if (const auto entry = KeyOf(lines_[i].text)) {
             if (SameIniName(entry->key, key)) {
                 // A line that already says this stays byte for byte as written.
-                if (entry->value != value) lines_[i] = std::move(newLine);
+                if (entry->value != value) lines_[i].text = std::move(newLine);
                 return;
             }
             insertAt = i + 1;
         }
     }
     if (!sectionLine) {
-        lines_.push_back("[" + std::string(section) + "]");
-        lines_.push_back(std::move(newLine));
+        lines_.push_back({"[" + std::string(section) + "]", lineEnd_});
+        lines_.push_back({std::move(newLine), lineEnd_});
         return;
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(newLine));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                  Line{std::move(newLine), lineEnd_});
 }
 
 std::string IniFile::Serialize() const {
     std::string bytes;
-    for (const std::string& line : lines_) bytes += line + lineEnd_;
+    for (const Line& line : lines_) bytes += line.text + line.end;
     return bytes;
 }
 

@@ -35,7 +35,12 @@ class IniFile {
     void Save(const std::string& path) const;
 
   private:
-    std::vector<std::string> lines_;
+    struct Line {
+        std::string text;
+        std::string end;  // "\r\n" or "\n", as read; new lines get lineEnd_
+    };
+    std::vector<Line> lines_;
+    // The first line's end, given to every line a save adds.
     std::string lineEnd_ = "\r\n";
 };
 

@@ -20,6 +20,7 @@
 #include "orders/OdbcConnectionString.h"
 #include "orders/WorkbookLink.h"
 #include "platform/Redaction.h"
+#include "platform/WindowFonts.h"
 
 namespace {
 
@@ -51,12 +52,7 @@ bool SameProvider(const QString& a, const QString& b) {
     return family(a) == family(b);
 }
 
-QFont EditorFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK TC")});
-    font.setPixelSize(13);
-    return font;
-}
+QFont EditorFont() { return WindowsFont(QStringLiteral("Tahoma"), 13); }
 
 QLineEdit* NamedEdit(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);

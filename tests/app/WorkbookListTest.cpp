@@ -16,7 +16,7 @@
 #include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
 #include "settings/AppSettings.h"
-#include "settings/SetupForm.h"
+#include "setup/SetupForm.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

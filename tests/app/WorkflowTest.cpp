@@ -11,7 +11,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "app/MainFRM.h"
@@ -143,6 +146,15 @@ QByteArray WaitForFile(const std::string& path) {
     }
     if (!file.open(QIODevice::ReadOnly)) return QByteArray();
     return file.readAll();
+}
+
+// Relative luminance as the contrast ratio of text against its background uses it.
+double RelativeLuminance(const QColor& color) {
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
 }
 
 }  // namespace
@@ -400,6 +412,51 @@ class WorkflowTest : public QObject {
     }
 
     // A stray byte in one setting costs nothing: the batch logs it and goes on.
+    // The list's grid lines come from a style sheet; the selected row's text must
+    // still stand out from its background, whether the list has the focus or not.
+    void selectedRowTextStandsOut() {
+        ProgramFolder folder(kTableName);
+        WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);
+        TempFolder work;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(work.Path()));
+        ModalBoxCatcher boxes;
+        {
+            TMainFRM window(folder.program);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.LoadBTN->click();
+            QCOMPARE(window.Orders().Count(), std::size_t{3});
+            const QModelIndex part = window.DataLVW->model()->index(1, 3);
+            window.DataLVW->setCurrentIndex(part);
+            for (const bool focused : {true, false}) {
+                if (focused) {
+                    window.DataLVW->setFocus();
+                } else {
+                    window.LoadBTN->setFocus();
+                }
+                // Inside the cell's grid lines: the part number's text and its background.
+                const QRect cell = window.DataLVW->visualRect(part).adjusted(2, 2, -3, -3);
+                const QImage picture = window.DataLVW->viewport()->grab().toImage();
+                double darkest = 1.0;
+                double lightest = 0.0;
+                for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                    for (int x = cell.left(); x <= cell.right(); ++x) {
+                        const double luminance = RelativeLuminance(picture.pixelColor(x, y));
+                        darkest = std::min(darkest, luminance);
+                        lightest = std::max(lightest, luminance);
+                    }
+                }
+                const double contrast = (lightest + 0.05) / (darkest + 0.05);
+                QVERIFY2(contrast >= 3.0,
+                         qPrintable(
+                             QStringLiteral("focused %1: contrast %2").arg(focused).arg(contrast)));
+            }
+        }
+        QDir::setCurrent(previous);
+        QCOMPARE(boxes.Boxes().size(), 0);
+    }
+
     void batchLogsAnUndecodableSetting() {
         ProgramFolder folder(kTableName);
         WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);

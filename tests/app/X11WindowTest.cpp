@@ -18,7 +18,7 @@
 #include "labels/EnginePdfOutput.h"
 #include "platform/Cp950.h"
 #include "platform/LabelApplication.h"
-#include "settings/SetupForm.h"
+#include "setup/SetupForm.h"
 #include "tests/support/ModalBoxCatcher.h"
 #include "tests/support/TempFolder.h"
 

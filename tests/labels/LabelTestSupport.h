@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ActionHost.h"
 #include "labels/LabelRecord.h"
+#include "labels/PrintHost.h"
 #include "orders/OrderRow.h"
 #include "platform/Cp950.h"
 #include "tests/support/OrderRowsSupport.h"
@@ -17,8 +17,8 @@ inline std::string Utf8(const std::string& bytes) { return cp950::ToUtf8(bytes);
 
 // Everything the actions tell their front end, in order, in UTF-8:
 // "T| text" timed line, "P|text" plain line, "M|text" message box, "Q|text" question,
-// "B|mask" buttons.
-class RecordingHost : public ActionHost {
+// "B|printing" and "B|idle" as the run begins and ends.
+class RecordingHost : public PrintHost {
   public:
     void AppendTimedLine(const std::string& text) override { events.push_back("T|" + Utf8(text)); }
     void AppendPlainLine(const std::string& text) override { events.push_back("P|" + Utf8(text)); }
@@ -27,11 +27,10 @@ class RecordingHost : public ActionHost {
         events.push_back("Q|" + Utf8(text));
         return answer;
     }
-    void SetButtonStates(std::string_view mask) override {
-        events.push_back("B|" + std::string(mask));
-    }
-    void RunSetupAction() override { events.push_back("setup"); }
     std::optional<LabelSize> SelectedLabelSize() const override { return size; }
+    void PrintRunning(bool running) override {
+        events.push_back(running ? "B|printing" : "B|idle");
+    }
 
     std::optional<LabelSize> size = LabelSize::Small;
     bool answer = false;

@@ -135,8 +135,8 @@ class PrintRunTest : public testing::Test {
 
     std::vector<std::string> ProgressOnly(int labels) const {
         return {
-            "B|00110",        "T| 列印資料整理中...", "P|共 " + std::to_string(labels) + " 張標籤",
-            "T| 開始列印...", "T| 列印完成!",         "B|11001"};
+            "B|printing",     "T| 列印資料整理中...", "P|共 " + std::to_string(labels) + " 張標籤",
+            "T| 開始列印...", "T| 列印完成!",         "B|idle"};
     }
 
     fs::path root_, appDir_, workDir_, savedFolder_;
@@ -265,12 +265,12 @@ TEST_P(EngineCannotStart, ReasonFollowsThePathInPlaceOfDone) {
 
     ASSERT_EQ(host_.events.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(host_.events.begin(), host_.events.begin() + 4),
-              (std::vector<std::string>{"B|00110", "T| 列印資料整理中...", "P|共 5 張標籤",
+              (std::vector<std::string>{"B|printing", "T| 列印資料整理中...", "P|共 5 張標籤",
                                         "T| 開始列印..."}));
     const std::string prefix = "T| 列印引擎無法啟動: " + appDir_.string() + "/MPRINT.EXE: ";
     EXPECT_EQ(host_.events[4].substr(0, prefix.size()), prefix);
     EXPECT_GT(host_.events[4].size(), prefix.size() + 3) << host_.events[4];
-    EXPECT_EQ(host_.events[5], "B|11001");
+    EXPECT_EQ(host_.events[5], "B|idle");
     EXPECT_EQ(launcher_.requests, 1);
     EXPECT_EQ(ReadFile("DATA.TXT"),
               "P1;N1;25;D1-2401-01;;2;P1V1D1-2401-01;V1\r\n"
@@ -301,7 +301,7 @@ TEST_F(PrintRunTest, MulQuantityNotAWholeNumberLeavesDataFileAsItWas) {
                  MulQuantityError);
 
     EXPECT_EQ(host_.events,
-              (std::vector<std::string>{"B|00110", "T| 列印資料整理中...", "B|11001"}));
+              (std::vector<std::string>{"B|printing", "T| 列印資料整理中...", "B|idle"}));
     EXPECT_EQ(ReadFile("DATA.TXT"), "LAST JOB\r\n");
     EXPECT_EQ(WorkFolderEntries(), std::vector<std::string>{"DATA.TXT"});
     EXPECT_EQ(launcher_.requests, 0);
@@ -328,9 +328,9 @@ TEST_F(PrintRunTest, RecordsTooLongOrWithLineBreaksAreReportedAndLeftOut) {
                            "P4;N4;10;D1-2401-01;;1;P4V1D1-2401-01;V1\r\n");
     EXPECT_EQ(written.find('\n'), 254u);
     EXPECT_EQ(host_.events, (std::vector<std::string>{
-                                "B|00110", "T| 列印資料整理中...", "P|(2)P2 標籤資料過長!",
+                                "B|printing", "T| 列印資料整理中...", "P|(2)P2 標籤資料過長!",
                                 "P|(3)P3 標籤資料含換行字元!", "P|(5)P5 標籤資料含換行字元!",
-                                "P|共 2 張標籤", "T| 開始列印...", "T| 列印完成!", "B|11001"}));
+                                "P|共 2 張標籤", "T| 開始列印...", "T| 列印完成!", "B|idle"}));
     WaitForEngine();
 }
 
@@ -391,13 +391,13 @@ TEST_P(DataFileCannotBeWritten, ReasonIsLoggedAndNoEngineStarts) {
 
     // The label count comes before the rename, when the temporary file could be made.
     ASSERT_GE(host_.events.size(), 4u);
-    EXPECT_EQ(host_.events[0], "B|00110");
+    EXPECT_EQ(host_.events[0], "B|printing");
     EXPECT_EQ(host_.events[1], "T| 列印資料整理中...");
     const std::string& failure = host_.events[host_.events.size() - 2];
     const std::string prefix = "T| DATA.TXT 無法寫入: ";
     EXPECT_EQ(failure.substr(0, prefix.size()), prefix);
     EXPECT_GT(failure.size(), prefix.size() + 10) << failure;
-    EXPECT_EQ(host_.events.back(), "B|11001");
+    EXPECT_EQ(host_.events.back(), "B|idle");
     EXPECT_EQ(launcher_.requests, 0);
     fs::current_path(workDir_);
     fs::permissions(workDir_, fs::perms::owner_all);
@@ -501,8 +501,8 @@ TEST_P(UnconvertibleArguments, AreFoundBeforeDataFileIsReplaced) {
     EXPECT_FALSE(Run(WorkedExampleRows()));
 
     EXPECT_EQ(host_.events,
-              (std::vector<std::string>{"B|00110", "T| 列印資料整理中...",
-                                        "T| 列印引擎無法啟動: " + GetParam().reason, "B|11001"}));
+              (std::vector<std::string>{"B|printing", "T| 列印資料整理中...",
+                                        "T| 列印引擎無法啟動: " + GetParam().reason, "B|idle"}));
     EXPECT_EQ(ReadFile("DATA.TXT"), "LAST JOB\r\n");
     EXPECT_EQ(WorkFolderEntries(), std::vector<std::string>{"DATA.TXT"});
     EXPECT_EQ(launcher_.requests, 0);
@@ -555,7 +555,7 @@ TEST_P(WaitingForTheEngine, DoneOnlyWhenItExitedWithZero) {
 
     ASSERT_EQ(host_.events.size(), 6u);
     EXPECT_EQ(host_.events[4], GetParam().lastLine);
-    EXPECT_EQ(host_.events[5], "B|11001");
+    EXPECT_EQ(host_.events[5], "B|idle");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -592,7 +592,7 @@ TEST_P(LabelLimit, ARunPastItIsAskedForBeforeAnythingIsWritten) {
     // Two billion labels of one piece, then the blank separator label.
     EXPECT_EQ(Run({{"V1", "P1", "N1", "2000000000", D1, "1"}}), GetParam().printed);
 
-    std::vector<std::string> expected = {"B|00110", "T| 列印資料整理中...",
+    std::vector<std::string> expected = {"B|printing", "T| 列印資料整理中...",
                                          "P|共 2000000001 張標籤"};
     if (GetParam().asked) {
         expected.push_back("Q|本次共 2000000001 張標籤, 超過上限 " +
@@ -608,7 +608,7 @@ TEST_P(LabelLimit, ARunPastItIsAskedForBeforeAnythingIsWritten) {
         EXPECT_EQ(ReadFile("DATA.TXT"), "LAST JOB\r\n");
         EXPECT_EQ(launcher_.requests, 0);
     }
-    expected.push_back("B|11001");
+    expected.push_back("B|idle");
     EXPECT_EQ(host_.events, expected);
     EXPECT_EQ(WorkFolderEntries(), std::vector<std::string>{"DATA.TXT"});
 }

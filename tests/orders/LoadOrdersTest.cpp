@@ -145,11 +145,11 @@ TEST_F(LoadOrdersTest, ReadsBothLayoutsByPosition) {
         if (c.fails) {
             EXPECT_THROW(Load(c.name, c.otherCustom), RecordReadError);
             EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
-            EXPECT_TRUE(host_.buttonMasks.empty());
+            EXPECT_EQ(host_.listLoaded, 0);
         } else {
             Load(c.name, c.otherCustom);
             EXPECT_EQ(host_.log, (std::vector<std::string>{kLoading, kLoaded}));
-            EXPECT_EQ(host_.buttonMasks, std::vector<std::string>{"11001"});
+            EXPECT_EQ(host_.listLoaded, 1);
         }
         const std::size_t expectedRows = c.fails ? 1 : 2;
         ASSERT_EQ(rows_.Count(), expectedRows);
@@ -232,7 +232,7 @@ TEST_F(LoadOrdersTest, QuantityThatSpellsNoNumberEndsTheLoadKeepingEarlierRowsUn
     EXPECT_EQ(CheckMarks(rows_), (std::vector<bool>{false, false}));
     EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
     EXPECT_TRUE(host_.messages.empty());
-    EXPECT_TRUE(host_.buttonMasks.empty());
+    EXPECT_EQ(host_.listLoaded, 0);
 }
 
 // The load reads the result as the driver yields it: a driver error on the third
@@ -273,7 +273,7 @@ TEST_F(LoadOrdersTest, DriverFaultInTheMiddleOfTheResultKeepsTheRowsReadBefore) 
         EXPECT_EQ(CheckMarks(rows_), (std::vector<bool>{false, false}));
         EXPECT_EQ(rows_.Row(1).SubItem(PartNo), Cell(1, otherCustom ? 0 : 3).toStdString());
         EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
-        EXPECT_TRUE(host_.buttonMasks.empty());
+        EXPECT_EQ(host_.listLoaded, 0);
     }
 }
 
@@ -293,7 +293,7 @@ TEST_F(LoadOrdersTest, EmptyResultEmptiesTheListAndEnablesPrinting) {
 
         EXPECT_EQ(rows_.Count(), 0u);
         EXPECT_EQ(host_.log, (std::vector<std::string>{kLoading, kLoaded}));
-        EXPECT_EQ(host_.buttonMasks, std::vector<std::string>{"11001"});
+        EXPECT_EQ(host_.listLoaded, 1);
     }
 }
 
@@ -312,7 +312,7 @@ TEST_F(LoadOrdersTest, SecondLoadReplacesTheFirstAndCheckAllButtonsWork) {
     EXPECT_EQ(Captions(rows_), (std::vector<std::string>{"   1", "   2"}));
     EXPECT_EQ(CheckMarks(rows_), std::vector<bool>(2, true));
     EXPECT_EQ(host_.log, (std::vector<std::string>{kLoading, kLoaded, kLoading, kLoaded}));
-    EXPECT_EQ(host_.buttonMasks, (std::vector<std::string>{"11001", "11001"}));
+    EXPECT_EQ(host_.listLoaded, 2);
     EXPECT_EQ(cp950::ToUtf8(sqlText_), "select * from Second");
 }
 
@@ -410,10 +410,10 @@ TEST_F(LoadOrdersTest, UnusableTableNameAsksForSetupAndTouchesNothing) {
         Load(tableName, false);
 
         EXPECT_EQ(host_.messages, std::vector<std::string>{kAskTable});
-        EXPECT_EQ(host_.setupRuns, 1);
+        EXPECT_EQ(host_.tableChoices, 1);
         EXPECT_EQ(host_.log, tableName.empty() ? std::vector<std::string>{}
                                                : std::vector<std::string>{kLoading});
-        EXPECT_TRUE(host_.buttonMasks.empty());
+        EXPECT_EQ(host_.listLoaded, 0);
         EXPECT_EQ(Captions(rows_), std::vector<std::string>{"9999"});
         EXPECT_EQ(sqlText_, "previous");
     }
@@ -479,7 +479,7 @@ TEST_F(LoadOrdersTest, ConnectFaultsEndTheLoadWithoutThePassword) {
         }
         EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
         EXPECT_TRUE(host_.messages.empty());
-        EXPECT_TRUE(host_.buttonMasks.empty());
+        EXPECT_EQ(host_.listLoaded, 0);
         EXPECT_EQ(Captions(rows_), std::vector<std::string>{"9999"});
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(source_.AppDir() + "gone.sqlite")));
@@ -500,7 +500,7 @@ TEST_F(LoadOrdersTest, TableWithoutSortColumnsFailsBeforeTheListIsEmptied) {
     }
     EXPECT_EQ(Captions(rows_), std::vector<std::string>{"9999"});
     EXPECT_EQ(host_.log, std::vector<std::string>{kLoading});
-    EXPECT_TRUE(host_.buttonMasks.empty());
+    EXPECT_EQ(host_.listLoaded, 0);
 }
 
 TEST_F(LoadOrdersTest, TenThousandAndMoreRowsKeepNumberOrder) {

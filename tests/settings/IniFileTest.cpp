@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"SectionWithoutKeys", "[SETUP]\n[NEXT]\n", "[SETUP]\nKey=new\n[NEXT]\n"},
         // A save that changes nothing leaves a hand-written line byte for byte.
         SetCase{"SameValueKeepsTheLineAsWritten", "[SETUP]\r\n  KEY =\tnew \r\n",
-                "[SETUP]\r\n  KEY =\tnew \r\n"}),
+                "[SETUP]\r\n  KEY =\tnew \r\n"},
+        // Every line keeps its own end; a stray CR before a CR LF in a file of LF
+        // lines stays part of its line, and new lines take the first line's end.
+        SetCase{"MixedLineEndsKeptPerLine", "[SETUP]\nA=x\r\r\nB=2\r\nC=3",
+                "[SETUP]\nA=x\r\r\nB=2\r\nC=3\nKey=new\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

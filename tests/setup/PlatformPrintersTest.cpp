@@ -13,7 +13,7 @@
 #include "labels/EnginePdfOutput.h"
 #include "orders/DataConnection.h"
 #include "settings/AppSettings.h"
-#include "settings/SetupForm.h"
+#include "setup/SetupForm.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
 #include "settings/AppSettings.h"
-#include "settings/SetupForm.h"
+#include "setup/SetupForm.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/SetupForm.h"
+#include "setup/SetupForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,24 +28,15 @@
 #include "orders/LoadSql.h"
 #include "platform/Cp950Qt.h"
 #include "platform/ErrorBox.h"
+#include "platform/WindowFonts.h"
 #include "settings/AppSettings.h"
-#include "settings/PrinterNames.h"
 #include "settings/SetupChoices.h"
+#include "setup/PrinterNames.h"
 
 namespace {
 
-// Fontconfig has no Tahoma or MS Sans Serif here; the Traditional Chinese
-// family keeps the captions in their own glyph shapes.
-QFont DesignFont(const QString& family, int pixelSize, bool bold = false) {
-    QFont font;
-    font.setFamilies({family, QStringLiteral("Noto Sans CJK TC")});
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 QFont Tahoma(int pixelSize, bool bold = false) {
-    return DesignFont(QStringLiteral("Tahoma"), pixelSize, bold);
+    return WindowsFont(QStringLiteral("Tahoma"), pixelSize, bold);
 }
 
 void SetTextColour(QWidget* widget, const QColor& colour) {
@@ -190,7 +181,7 @@ void TSetupFRM::SetFilePicker(FilePicker picker) { filePicker_ = std::move(picke
 
 void TSetupFRM::BuildControls() {
     setObjectName(QStringLiteral("SetupFRM"));
-    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(WindowsFont(QStringLiteral("MS Sans Serif"), 11));
     setSizeGripEnabled(true);
     // The design's outer size is 511 x 507; Qt sizes the inside of the frame.
     resize(503, 473);

@@ -1,4 +1,4 @@
-#include "app/WindowFonts.h"
+#include "platform/WindowFonts.h"
 
 #include <QStringList>
 

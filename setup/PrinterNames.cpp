@@ -1,4 +1,4 @@
-#include "settings/PrinterNames.h"
+#include "setup/PrinterNames.h"
 
 std::string OfferedPrinterName(std::string_view name) {
     const auto match = name.find("on ");

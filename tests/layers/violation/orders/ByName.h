@@ -1,0 +1,3 @@
+#pragma once
+// A dialog's header named without its folder.
+#include "MainFRM.h"
