@@ -9,6 +9,12 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+std::string ShortestText(double value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::to_string(value);
+}
+
 std::string ReadQuoted(const std::string& text, size_t& i, int number) {
     std::string value;
     ++i;  // opening quote
@@ -95,14 +101,28 @@ double FormatLine::Number(const std::string& name, double fallback) const {
     return attributes.contains(name) ? Number(name) : fallback;
 }
 
-double FormatLine::Length(const std::string& name) const {
+double FormatLine::Within(const std::string& name, double lowest, double highest) const {
     const double value = Number(name);
-    if (value < 0) throw FormatError(number, name + " may not be negative");
+    if (value < lowest || value > highest) {
+        throw FormatError(number, name + " must be from " + ShortestText(lowest) + " to " +
+                                      ShortestText(highest) + ", not " + attributes.at(name));
+    }
     return value;
 }
 
+double FormatLine::Within(const std::string& name, double fallback, double lowest,
+                          double highest) const {
+    return attributes.contains(name) ? Within(name, lowest, highest) : fallback;
+}
+
+double FormatLine::Length(const std::string& name) const { return Within(name, 0, kMaxLength); }
+
 double FormatLine::Length(const std::string& name, double fallback) const {
-    return attributes.contains(name) ? Length(name) : fallback;
+    return Within(name, fallback, 0, kMaxLength);
+}
+
+double FormatLine::Position(const std::string& name) const {
+    return Within(name, -kMaxLength, kMaxLength);
 }
 
 bool FormatLine::Flag(const std::string& name, bool fallback) const {

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// No label, item or position reaches a metre: a larger number is a typing
+// error, and would make pages of kilometres or of nothing at all.
+constexpr double kMaxLength = 1000;
+
 // One line of a format file: a keyword and name=value attributes. Values may be
 // quoted ("a \"b\" c"). The accessors throw FormatError naming the line.
 struct FormatLine {
@@ -19,9 +23,14 @@ struct FormatLine {
     std::string Text(const std::string& name, const std::string& fallback) const;
     double Number(const std::string& name) const;
     double Number(const std::string& name, double fallback) const;
-    // A number that may not be negative.
+    // A number from lowest to highest, both included.
+    double Within(const std::string& name, double lowest, double highest) const;
+    double Within(const std::string& name, double fallback, double lowest, double highest) const;
+    // A length in millimetres, from 0 to kMaxLength.
     double Length(const std::string& name) const;
     double Length(const std::string& name, double fallback) const;
+    // A position in millimetres, from -kMaxLength to kMaxLength.
+    double Position(const std::string& name) const;
     bool Flag(const std::string& name, bool fallback) const;
     // A misspelt attribute would otherwise be ignored in silence.
     void CheckAllUsed() const;

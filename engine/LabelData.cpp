@@ -25,21 +25,27 @@ DataLine Fault(DataLine line, const std::string& message) {
     return line;
 }
 
+std::string NumberFault(const char* field, LeadingNumber::Fault fault) {
+    return std::string(field) +
+           (fault == LeadingNumber::Fault::TooLarge ? " is too large" : " has no digits");
+}
+
 }  // namespace
 
-std::optional<long> ReadLeadingNumber(const std::string& text) {
+LeadingNumber ReadLeadingNumber(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+    if (i >= text.size() || text[i] < '0' || text[i] > '9')
+        return {0, LeadingNumber::Fault::NoDigits};
     long value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         const int digit = text[i] - '0';
-        if (value > (LONG_MAX - digit) / 10) return std::nullopt;
+        if (value > (LONG_MAX - digit) / 10) return {0, LeadingNumber::Fault::TooLarge};
         value = value * 10 + digit;
     }
-    return negative ? -value : value;
+    return {negative ? -value : value, LeadingNumber::Fault::None};
 }
 
 DataLine ReadDataLine(const std::string& text, int number) {
@@ -56,27 +62,49 @@ DataLine ReadDataLine(const std::string& text, int number) {
     for (int i = 0; i < kFieldCount; ++i) line.fields[i] = fields[i];
     line.extraFields = count - kFieldCount;
 
-    const std::optional<long> copies = ReadLeadingNumber(line.fields[5]);
-    if (!copies) return Fault(line, "field 6 (number of labels) has no digits");
-    if (*copies < 1 || *copies > INT_MAX)
-        return Fault(line, "field 6 (number of labels) must be at least 1");
-    line.copies = static_cast<int>(*copies);
+    const LeadingNumber copies = ReadLeadingNumber(line.fields[5]);
+    if (copies.fault != LeadingNumber::Fault::None)
+        return Fault(line, NumberFault("field 6 (number of labels)", copies.fault));
+    if (copies.value < 1) return Fault(line, "field 6 (number of labels) must be at least 1");
+    if (copies.value > INT_MAX)
+        return Fault(line,
+                     NumberFault("field 6 (number of labels)", LeadingNumber::Fault::TooLarge));
+    line.copies = static_cast<int>(copies.value);
 
     if (line.fields[0] == kSeparatorMark) {
         line.kind = DataLineKind::Blank;
         return line;
     }
-    if (!ReadLeadingNumber(line.fields[2]))
-        return Fault(line, "field 3 (quantity per label) has no digits");
+    const LeadingNumber quantity = ReadLeadingNumber(line.fields[2]);
+    if (quantity.fault != LeadingNumber::Fault::None)
+        return Fault(line, NumberFault("field 3 (quantity per label)", quantity.fault));
     line.kind = DataLineKind::Label;
     return line;
 }
 
 std::optional<DataLine> LabelDataReader::Next() {
+    using Traits = std::streambuf::traits_type;
     std::string text;
-    if (!std::getline(input_, text)) return std::nullopt;
+    bool tooLong = false;
+    bool any = false;
+    for (int c = input_.sbumpc(); c != Traits::eof(); c = input_.sbumpc()) {
+        any = true;
+        if (c == '\n') break;
+        if (text.size() < kMaxDataLineBytes + 1) {
+            text += Traits::to_char_type(c);
+        } else {
+            tooLong = true;
+        }
+    }
+    if (!any) return std::nullopt;
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    return ReadDataLine(text, ++number_);
+    ++number_;
+    if (tooLong || text.size() > kMaxDataLineBytes) {
+        DataLine line;
+        line.number = number_;
+        return Fault(line, "is longer than " + std::to_string(kMaxDataLineBytes / 1024) + " KB");
+    }
+    return ReadDataLine(text, number_);
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <array>
-#include <istream>
+#include <cstddef>
 #include <optional>
+#include <streambuf>
 #include <string>
 
 // The records of a label data file: one line per run of labels, eight fields
@@ -12,6 +13,9 @@ namespace engine {
 constexpr int kFieldCount = 8;
 // The first field of the record that asks for one blank label.
 inline constexpr const char* kSeparatorMark = "FEED ONE SPACE LABEL";
+// The tool writes lines of at most 255 bytes; a far longer one is no record,
+// and is skipped without being held in memory.
+constexpr std::size_t kMaxDataLineBytes = 64 * 1024;
 
 enum class DataLineKind { Label, Blank, Fault };
 
@@ -28,19 +32,24 @@ struct DataLine {
 // Reads one line at a time, so a long job is never held in memory.
 class LabelDataReader {
   public:
-    explicit LabelDataReader(std::istream& input) : input_(input) {}
+    explicit LabelDataReader(std::streambuf& input) : input_(input) {}
     // No value at the end of the file.
     std::optional<DataLine> Next();
 
   private:
-    std::istream& input_;
+    std::streambuf& input_;
     int number_ = 0;
 };
 
 // One line's text, without its line end.
 DataLine ReadDataLine(const std::string& text, int number);
 
-// Optional blanks, an optional sign and at least one digit; no value without digits.
-std::optional<long> ReadLeadingNumber(const std::string& text);
+// Optional blanks, an optional sign and at least one digit.
+struct LeadingNumber {
+    enum class Fault { None, NoDigits, TooLarge };
+    long value = 0;
+    Fault fault = Fault::None;
+};
+LeadingNumber ReadLeadingNumber(const std::string& text);
 
 }  // namespace engine

@@ -2,11 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/FormatLine.h"
+#include "engine/InputFile.h"
 #include "platform/Cp950.h"
 
 namespace engine {
@@ -16,6 +15,11 @@ FormatError::FormatError(int line, const std::string& message)
       line_(line) {}
 
 namespace {
+
+constexpr double kMinLabelLength = 1;  // millimetres
+constexpr double kMaxGap = 100;        // millimetres
+constexpr double kMinTextPoints = 0.5;
+constexpr double kMaxTextPoints = 1000;
 
 enum class Encoding { Utf8, Cp950 };
 
@@ -96,11 +100,11 @@ std::string DecodeLine(const std::string& raw, Encoding encoding, int number) {
 
 Placement ReadPlacement(const FormatLine& line, bool needsSize) {
     Placement at;
-    at.x = line.Number("x");
-    at.y = line.Number("y");
+    at.x = line.Position("x");
+    at.y = line.Position("y");
     at.width = needsSize ? line.Length("w") : line.Length("w", 0);
     at.height = needsSize ? line.Length("h") : line.Length("h", 0);
-    at.rotate = line.Number("rotate", 0);
+    at.rotate = line.Within("rotate", 0, -360, 360);
     return at;
 }
 
@@ -122,10 +126,8 @@ BarcodeKind ReadBarcodeKind(const FormatLine& line) {
 }
 
 void ReadLabelLine(const FormatLine& line, LabelFormat& format) {
-    format.width = line.Length("width");
-    format.height = line.Length("height");
-    if (format.width <= 0 || format.height <= 0)
-        throw FormatError(line.number, "label width and height must be above 0");
+    format.width = line.Within("width", kMinLabelLength, kMaxLength);
+    format.height = line.Within("height", kMinLabelLength, kMaxLength);
     const double dpi = line.Number("dpi", 203);
     if (dpi < 72 || dpi > 2400 || dpi != std::floor(dpi))
         throw FormatError(line.number, "dpi must be a whole number from 72 to 2400");
@@ -135,7 +137,10 @@ void ReadLabelLine(const FormatLine& line, LabelFormat& format) {
     format.marginTop = line.Length("margin-top", margin);
     format.marginRight = line.Length("margin-right", margin);
     format.marginBottom = line.Length("margin-bottom", margin);
-    format.gap = line.Length("gap", 0);
+    format.gap = line.Within("gap", 0, 0, kMaxGap);
+    if (format.marginLeft + format.marginRight >= format.width ||
+        format.marginTop + format.marginBottom >= format.height)
+        throw FormatError(line.number, "the margins leave nothing of the label to print on");
 }
 
 FormatItem ReadItem(const FormatLine& line) {
@@ -144,8 +149,7 @@ FormatItem ReadItem(const FormatLine& line) {
         text.at = ReadPlacement(line, false);
         text.value = ParseValueTemplate(line.Text("value"), line.number);
         text.font = line.Text("font", text.font);
-        text.size = line.Length("size", text.size);
-        if (text.size <= 0) throw FormatError(line.number, "size must be above 0");
+        text.size = line.Within("size", text.size, kMinTextPoints, kMaxTextPoints);
         text.bold = line.Flag("bold", false);
         text.align = ReadAlign(line);
         text.shrink = line.Flag("shrink", false);
@@ -169,10 +173,10 @@ FormatItem ReadItem(const FormatLine& line) {
     }
     if (line.keyword == "line") {
         LineItem item;
-        item.at.x = line.Number("x");
-        item.at.y = line.Number("y");
-        item.at.width = line.Number("x2") - item.at.x;
-        item.at.height = line.Number("y2") - item.at.y;
+        item.at.x = line.Position("x");
+        item.at.y = line.Position("y");
+        item.at.width = line.Position("x2") - item.at.x;
+        item.at.height = line.Position("y2") - item.at.y;
         item.thickness = line.Length("thickness", item.thickness);
         return item;
     }
@@ -213,11 +217,13 @@ LabelFormat ParseLabelFormat(const std::string& fileBytes) {
 }
 
 LabelFormat LoadLabelFormat(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw FormatError(0, "cannot open the format file " + path);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return ParseLabelFormat(bytes.str());
+    std::string bytes;
+    try {
+        bytes = ReadInputFile(path, kMaxFormatFileBytes);
+    } catch (const InputFileError& error) {
+        throw FormatError(0, std::string("cannot read the format file ") + error.what());
+    }
+    return ParseLabelFormat(bytes);
 }
 
 std::string ExpandValue(const ValueTemplate& value, const std::vector<std::string>& fields) {

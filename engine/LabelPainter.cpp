@@ -1,10 +1,13 @@
 #include "engine/LabelPainter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <cmath>
+
+#include "engine/InputFile.h"
 
 namespace {
 
@@ -138,12 +141,22 @@ const QImage& LabelPainter::Picture(const QString& path, QStringList& problems) 
     QString file = path;
     if (QFileInfo(path).isRelative() && !QFileInfo::exists(path))
         file = QDir(formatDir_).filePath(path);
-    QImageReader reader(file);
-    QImage image = reader.read();
+    QImage image;
+    QString reason;
+    try {
+        QByteArray bytes = QByteArray::fromStdString(
+            engine::ReadInputFile(file.toStdString(), engine::kMaxPictureBytes));
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        image = reader.read();
+        if (image.isNull()) reason = reader.errorString();
+    } catch (const engine::InputFileError& error) {
+        reason = QString::fromUtf8(error.what());
+    }
     if (image.isNull()) {
         // Said once per picture, not once per label.
         problems << QStringLiteral("picture %1 cannot be read (%2); labels are printed without it")
-                        .arg(path, reader.errorString());
+                        .arg(path, reason);
     }
     return *pictures_.insert(path, image);
 }

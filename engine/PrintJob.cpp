@@ -2,9 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <fstream>
+#include <memory>
 
 #include "engine/EngineLog.h"
+#include "engine/InputFile.h"
 #include "engine/LabelData.h"
 #include "engine/LabelFormat.h"
 #include "engine/LabelOutput.h"
@@ -30,7 +31,7 @@ struct Counts {
     int skippedLabels = 0;
 };
 
-void PrintLines(std::istream& data, const QString& dataName, LabelPainter& painter,
+void PrintLines(std::streambuf& data, const QString& dataName, LabelPainter& painter,
                 LabelOutput& output, EngineLog& log, Counts& counts) {
     engine::LabelDataReader reader(data);
     while (const std::optional<engine::DataLine> line = reader.Next()) {
@@ -73,10 +74,17 @@ JobResult RunPrintJob(const QString& formatPath, const QString& dataPath, const 
     log.Info(QStringLiteral("start: format \"%1\", data \"%2\", printer \"%3\", folder %4")
                  .arg(formatPath, dataPath, printer, QDir::currentPath()));
     const auto finish = [&log](JobResult result, const Counts& counts) {
-        log.Info(QStringLiteral("end: %1 labels and %2 blank labels printed, %3 errors")
+        QString unlogged;
+        if (log.unloggedErrors() > 0) {
+            unlogged = QStringLiteral(" (the first %1 are logged above, %2 more were only counted)")
+                           .arg(EngineLog::kMaxErrorLines)
+                           .arg(log.unloggedErrors());
+        }
+        log.Info(QStringLiteral("end: %1 labels and %2 blank labels printed, %3 errors%4")
                      .arg(counts.labels)
                      .arg(counts.blanks)
-                     .arg(log.errorCount()));
+                     .arg(log.errorCount())
+                     .arg(unlogged));
         return result;
     };
 
@@ -88,10 +96,12 @@ JobResult RunPrintJob(const QString& formatPath, const QString& dataPath, const 
         return finish(JobResult::NothingPrinted, {});
     }
 
-    std::ifstream data(dataPath.toStdString(), std::ios::binary);
-    if (!data) {
-        log.Error(QStringLiteral("cannot open the data file %1")
-                      .arg(QDir::current().absoluteFilePath(dataPath)));
+    std::unique_ptr<engine::InputFile> data;
+    try {
+        data = std::make_unique<engine::InputFile>(
+            QDir::current().absoluteFilePath(dataPath).toStdString(), engine::kMaxDataFileBytes);
+    } catch (const engine::InputFileError& error) {
+        log.Error(QStringLiteral("cannot read the data file ") + Utf8(error.what()));
         return finish(JobResult::NothingPrinted, {});
     }
 
@@ -101,13 +111,17 @@ JobResult RunPrintJob(const QString& formatPath, const QString& dataPath, const 
                            QStringLiteral("MPRINT ") + QFileInfo(dataPath).fileName());
         log.Info(QStringLiteral("output: ") + output.Describe());
         LabelPainter painter(format, QFileInfo(formatPath).absolutePath());
-        PrintLines(data, dataPath, painter, output, log, counts);
+        PrintLines(*data, dataPath, painter, output, log, counts);
         if (!output.Finish()) {
             log.Error(QStringLiteral("the output failed: ") + output.Describe());
             return finish(JobResult::NothingPrinted, counts);
         }
     } catch (const LabelOutput::Error& error) {
         log.Error(Utf8(error.what()));
+        return finish(JobResult::NothingPrinted, counts);
+    } catch (const engine::InputFileError& error) {
+        log.Error(QStringLiteral("the data file cannot be read any further: ") +
+                  Utf8(error.what()));
         return finish(JobResult::NothingPrinted, counts);
     }
     return finish(log.errorCount() == 0 ? JobResult::AllPrinted : JobResult::SomeFaults, counts);

@@ -27,8 +27,12 @@ int main(int argc, char* argv[]) {
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QGuiApplication app(argc, argv);
-    const QStringList args = QGuiApplication::arguments();
+    // Qt sees only the program's name: a format path or a printer name that
+    // begins with "-" (-platform, -session, ...) is ours, not one of Qt's options.
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     if (args.size() != 4) {
         std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
         return static_cast<int>(JobResult::NothingPrinted);

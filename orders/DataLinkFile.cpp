@@ -209,9 +209,12 @@ DataLink ParseDataLinkText(const std::string& utf8, const std::string& pathForEr
         throw DataLinkFileError("資料連結檔的連線字串有誤, " + *init.unclosedKey +
                                 " 的值少了結尾的引號: " + pathForErrors);
     }
-    for (auto& [key, value] : init.pairs) {
+    // Not a structured binding: clang 14, which builds the fuzz targets, cannot
+    // capture one in a lambda.
+    for (auto& pair : init.pairs) {
+        auto& [key, value] = pair;
         const auto field = std::find_if(std::begin(known), std::end(known), [&](const auto& entry) {
-            return EqualIgnoringAsciiCase(key, entry.first);
+            return EqualIgnoringAsciiCase(pair.first, entry.first);
         });
         if (field != std::end(known)) {
             link.*(field->second) = std::move(value);

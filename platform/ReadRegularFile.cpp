@@ -26,6 +26,11 @@ class FileDescriptor {
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
   private:
     int fd_;
@@ -33,20 +38,39 @@ class FileDescriptor {
 
 }  // namespace
 
-FileContents ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+OpenedFile OpenRegularFile(const std::string& path, std::size_t maxBytes) {
+    OpenedFile opened;
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return Fault(FileFault::Missing);
-        return Fault(FileFault::Unreadable, std::strerror(errno));
+        if (errno == ENOENT || errno == ENOTDIR) {
+            opened.fault = FileFault::Missing;
+        } else {
+            opened.fault = FileFault::Unreadable;
+            opened.reason = std::strerror(errno);
+        }
+        return opened;
     }
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0)
-        return Fault(FileFault::Unreadable, std::strerror(errno));
-    if (!S_ISREG(status.st_mode)) return Fault(FileFault::NotRegularFile);
-    if (static_cast<unsigned long long>(status.st_size) > maxBytes) {
-        return Fault(FileFault::TooLarge);
+    if (::fstat(file.get(), &status) != 0) {
+        opened.fault = FileFault::Unreadable;
+        opened.reason = std::strerror(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        opened.fault = FileFault::NotRegularFile;
+    } else if (static_cast<unsigned long long>(status.st_size) > maxBytes) {
+        opened.fault = FileFault::TooLarge;
+    } else {
+        opened.fd = file.Release();
     }
+    return opened;
+}
+
+FileContents ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+    OpenedFile opened = OpenRegularFile(path, maxBytes);
+    if (opened.fd < 0) return Fault(opened.fault, std::move(opened.reason));
+    const FileDescriptor file(opened.fd);
+    struct stat status {};
+    ::fstat(file.get(), &status);
 
     FileContents contents;
     contents.bytes.reserve(static_cast<std::size_t>(status.st_size));

@@ -59,6 +59,10 @@ xauth                  # xvfb-run needs it
 x11-utils              # xprop: the window titles an X server holds
 imagemagick            # import: screenshots of the virtual display
 xdotool                # clicks the windows' buttons for the screenshots
+time                   # /usr/bin/time: peak memory of the engine in its program tests
+clang                  # builds the fuzz targets (libFuzzer, ASan, UBSan)
+libclang-rt-14-dev     # libFuzzer and the sanitizer runtimes of clang 14
+llvm                   # llvm-symbolizer: readable stacks in fuzz findings
 EOF_PACKAGES
 )
 
@@ -68,7 +72,6 @@ $(names <<'EOF_BENCH'
 glabels                # glabels-3-batch: the engine benchmark's peer
 glabels-data           # glabels' templates
 hyperfine              # repeated timings in benchmarks
-time                   # /usr/bin/time: peak memory in benchmarks
 EOF_BENCH
 )"
 fi

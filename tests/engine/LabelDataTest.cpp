@@ -54,8 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{"CopiesWithoutDigits", "P1;N1;25;D1;;x;K;V1", DataLineKind::Fault, 0, 0,
                  "field 6"},
         DataCase{"NoCopies", "P1;N1;25;D1;;0;K;V1", DataLineKind::Fault, 0, 0, "at least 1"},
-        DataCase{"CopiesBeyondRange", "P1;N1;25;D1;;99999999999999999999;K;V1", DataLineKind::Fault,
-                 0, 0, "field 6"}),
+        DataCase{"CopiesBeyondLong", "P1;N1;25;D1;;99999999999999999999;K;V1", DataLineKind::Fault,
+                 0, 0, "field 6 (number of labels) is too large"},
+        DataCase{"CopiesBeyondInt", "P1;N1;25;D1;;2147483648;K;V1", DataLineKind::Fault, 0, 0,
+                 "field 6 (number of labels) is too large"},
+        DataCase{"QuantityBeyondLong", "P1;N1;99999999999999999999;D1;;1;K;V1", DataLineKind::Fault,
+                 0, 0, "field 3 (quantity per label) is too large"}),
     [](const testing::TestParamInfo<DataCase>& info) { return info.param.name; });
 
 TEST(LabelData, KeepsTheFieldsOfALabelAsBytes) {
@@ -73,7 +77,7 @@ TEST(LabelData, ReaderCountsLinesAndTakesBothLineEnds) {
         "FEED ONE SPACE LABEL;;;;;1;;\r\n"
         "P2;N2;5;D2\n"
         "P3;N3;50;D3;;1;K3;V1");  // the last line without its line end
-    LabelDataReader reader(file);
+    LabelDataReader reader(*file.rdbuf());
     std::vector<std::pair<int, DataLineKind>> seen;
     std::string lastVendor;
     while (const auto line = reader.Next()) {
@@ -86,6 +90,18 @@ TEST(LabelData, ReaderCountsLinesAndTakesBothLineEnds) {
                                                                 {4, DataLineKind::Label}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(lastVendor, "V1");
+}
+
+TEST(LabelData, LineLongerThanTheBoundIsSkippedAndTheNextOneRead) {
+    const std::string good = "P1;N1;25;D1;;2;K1;V1\r\n";
+    std::istringstream file(good + std::string(kMaxDataLineBytes, 'x') + "\r\n" +
+                            std::string(10 * kMaxDataLineBytes, ';') + "\r\n" + good);
+    LabelDataReader reader(*file.rdbuf());
+    std::vector<std::pair<int, std::string>> seen;
+    while (const auto line = reader.Next()) seen.emplace_back(line->number, line->fault);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {1, ""}, {2, "has 1 fields, a record needs 8"}, {3, "is longer than 64 KB"}, {4, ""}};
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

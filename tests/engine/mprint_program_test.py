@@ -5,7 +5,9 @@ usage: mprint_program_test.py MPRINT.EXE FORMATS_DIR CUPSD_SCRIPT pdf|faults|cup
 Exit status 77 (skipped) only when a tool the check needs is not installed."""
 import os
 import re
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -39,9 +41,9 @@ def write_data(folder, rows, name="DATA.TXT"):
             f.write((row if isinstance(row, bytes) else ";".join(row).encode("cp950")) + b"\r\n")
 
 
-def run_engine(folder, fmt, printer, env=None):
-    return subprocess.run([ENGINE, fmt, "DATA.TXT", printer], cwd=folder, capture_output=True,
-                          env=env, timeout=120)
+def run_engine(folder, fmt, printer, env=None, data="DATA.TXT", preexec_fn=None, engine=None):
+    return subprocess.run((engine or [ENGINE]) + [fmt, data, printer], cwd=folder,
+                          capture_output=True, env=env, timeout=120, preexec_fn=preexec_fn)
 
 
 def pdf_pages(path):
@@ -130,7 +132,18 @@ class DamagedInput(Folder):
         ("format_with_bad_line",
          "label width=70 height=37\ntext x=1 y=1 value={1}\n\ntxt x=1 y=9 value={2}\n",
          [GOOD], OWN_PDF, 2, ["format file", "line 4: unknown item \"txt\""], None),
-        ("format_missing", "", [GOOD], OWN_PDF, 2, ["cannot open the format file"], None),
+        ("format_missing", "", [GOOD], OWN_PDF, 2,
+         ["cannot read the format file", "case.fmt: does not exist"], None),
+        ("label_of_a_kilometre", "label width=1000000 height=37\ntext x=1 y=1 value={1}\n", [GOOD],
+         OWN_PDF, 2, ["line 1: width must be from 1 to 1000, not 1000000"], None),
+        ("label_width_1e300", "label width=1e300 height=37\n", [GOOD], OWN_PDF, 2,
+         ["line 1: width must be from 1 to 1000, not 1e300"], None),
+        ("gap_1e308", "label width=70 height=37 gap=1e308\n", [GOOD], OWN_PDF, 2,
+         ["line 1: gap must be from 0 to 100, not 1e308"], None),
+        ("copies_too_large", None,
+         [GOOD, record("p9", "螺帽 M3", 10, "2405010001", "", 1, "V1")[:5]
+          + ["99999999999999999999", "k", "V1"]], OWN_PDF, 1,
+         ["DATA.TXT line 2: field 6 (number of labels) is too large"], 2),
         ("data_line_with_five_fields", None,
          [GOOD, ["p9", "螺帽 M3", "10", "2405010001", ""], GOOD], OWN_PDF, 1,
          ["DATA.TXT line 2: has 5 fields, a record needs 8; line skipped", "1 errors"], 4),
@@ -260,9 +273,147 @@ class CupsQueue(Folder):
         self.assertIn("unknown printer \"labelqueue\" (known: LabelQueue)", read_log(self.folder))
 
 
+LOG_LINE = re.compile(r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d MPRINT ")
+
+
+class HostileInput(Folder):
+    """Inputs and folders that someone else may have prepared: each must end in a plain
+    message, never in a hang, a swollen process, a forged log line or a file written
+    through a link."""
+
+    def medium(self):
+        return os.path.join(FORMATS, "medium.fmt")
+
+    def test_arguments_that_look_like_qt_options_are_ours(self):
+        write_data(self.folder, [GOOD])
+        # A format path -platform used to make Qt take the next argument as its platform.
+        missing = run_engine(self.folder, "-platform", OWN_PDF)
+        self.assertEqual(missing.returncode, 2, missing.stderr.decode())
+        self.assertIn("cannot read the format file -platform: does not exist",
+                      read_log(self.folder))
+        shutil.copy(self.medium(), os.path.join(self.folder, "-platform"))
+        printed = run_engine(self.folder, "-platform", "-session.pdf")
+        self.assertEqual(printed.returncode, 0, printed.stderr.decode())
+        self.assertEqual(pdf_pages(os.path.join(self.folder, "-session.pdf")), 2)
+
+    def test_line_breaks_in_values_stay_inside_one_log_line(self):
+        write_data(self.folder, [record("p1-3008", "螺絲", 25, "2405010001", "no\rsuch.bmp", 1, "V1")])
+        result = run_engine(self.folder, self.medium(), "Bad\rQueue\n2026-01-01 00:00:00 MPRINT end",
+                            dict(os.environ, CUPS_SERVER=os.path.join(self.folder, "none.sock")))
+        self.assertEqual(result.returncode, 2)
+        log = read_log(self.folder)
+        self.assertIn('unknown printer "Bad\\rQueue\\n2026-01-01 00:00:00 MPRINT end"', log)
+        for line in log.split("\n")[:-1]:
+            self.assertRegex(line, LOG_LINE)
+        self.assertIn('"Bad\\rQueue\\n2026-01-01', result.stderr.decode("utf-8"))
+
+    def test_picture_named_by_a_record_may_be_a_fifo_or_a_folder(self):
+        os.mkfifo(os.path.join(self.folder, "fifo.bmp"))
+        os.mkdir(os.path.join(self.folder, "folder.bmp"))
+        write_data(self.folder, [record("P1", "螺絲", 25, "2405010001", name, 1, "V1")
+                                 for name in ("fifo.bmp", "folder.bmp")])
+        result = run_engine(self.folder, self.medium(), OWN_PDF)
+        self.assertEqual(result.returncode, 1, result.stderr.decode())
+        log = read_log(self.folder)
+        self.assertIn("picture fifo.bmp cannot be read (fifo.bmp: is a FIFO, not a regular file)", log)
+        self.assertIn("folder.bmp: is a folder, not a regular file", log)
+        self.assertEqual(pdf_pages(os.path.join(self.folder, "labels.pdf")), 2)
+
+    def test_data_and_format_files_that_are_no_regular_files(self):
+        write_data(self.folder, [GOOD])
+        os.mkfifo(os.path.join(self.folder, "fifo"))
+        for fmt, data, says in (
+                ("fifo", "DATA.TXT", "cannot read the format file fifo: is a FIFO, not a regular file"),
+                (self.folder, "DATA.TXT", "cannot read the format file %s: is a folder" % self.folder),
+                (self.medium(), "fifo", "cannot read the data file %s/fifo: is a FIFO" % self.folder),
+                (self.medium(), "/dev/zero", "cannot read the data file /dev/zero: is a device")):
+            with self.subTest(format=fmt, data=data):
+                result = run_engine(self.folder, fmt, OWN_PDF, data=data)
+                self.assertEqual(result.returncode, 2, result.stderr.decode())
+                self.assertIn(says, read_log(self.folder))
+
+    def test_data_file_over_its_bound_prints_nothing(self):
+        with open(os.path.join(self.folder, "DATA.TXT"), "wb") as f:
+            f.truncate(64 * 1024 * 1024 + 1)
+        result = run_engine(self.folder, self.medium(), OWN_PDF)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("DATA.TXT: is larger than 64 MB", read_log(self.folder))
+
+    def test_line_of_ten_megabytes_is_skipped_without_being_held(self):
+        long_line = b"p1;" + b"x" * (10 * 1024 * 1024) + b";25;2405010001;;1;k;V1"
+        write_data(self.folder, [GOOD, long_line, GOOD])
+        result = run_engine(self.folder, self.medium(), OWN_PDF,
+                            engine=["/usr/bin/time", "-f", "peak-kb %M", ENGINE])
+        self.assertEqual(result.returncode, 1, result.stderr.decode())
+        self.assertIn("DATA.TXT line 2: is longer than 64 KB; line skipped", read_log(self.folder))
+        self.assertEqual(pdf_pages(os.path.join(self.folder, "labels.pdf")), 4)
+        peak_kb = int(re.search(r"peak-kb (\d+)", result.stderr.decode()).group(1))
+        # The engine with Qt and fonts loaded takes about 100 MB; holding the line
+        # and its copies took several hundred more.
+        self.assertLess(peak_kb, 250 * 1024)
+
+    def test_a_flood_of_bad_lines_is_counted_not_logged_line_by_line(self):
+        with open(os.path.join(self.folder, "DATA.TXT"), "wb") as f:
+            f.write(b"\r\n" * 200000)
+        result = run_engine(self.folder, self.medium(), OWN_PDF)
+        self.assertEqual(result.returncode, 1)
+        log = read_log(self.folder)
+        self.assertEqual(log.count("error: "), 100)
+        self.assertIn("DATA.TXT line 100: has 1 fields", log)
+        self.assertNotIn("DATA.TXT line 101:", log)
+        self.assertIn("end: 0 labels and 0 blank labels printed, 200000 errors "
+                      "(the first 100 are logged above, 199900 more were only counted)", log)
+
+    def test_links_in_the_working_folder_are_not_followed(self):
+        write_data(self.folder, [GOOD])
+        target = os.path.join(self.folder, "elsewhere")
+        with open(target, "wb") as f:
+            f.write(b"keep")
+        os.symlink(target, os.path.join(self.folder, "labels.pdf"))
+        os.symlink(target, os.path.join(self.folder, "MPRINT.LOG"))
+        result = run_engine(self.folder, self.medium(), OWN_PDF)
+        self.assertEqual(result.returncode, 2)
+        stderr = result.stderr.decode()
+        self.assertIn("cannot write the log %s/MPRINT.LOG: it is a symbolic link" % self.folder, stderr)
+        self.assertIn("%s/labels.pdf is a symbolic link; the PDF is not written" % self.folder, stderr)
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), b"keep")
+        self.assertTrue(os.path.islink(os.path.join(self.folder, "labels.pdf")))
+
+    def test_a_fifo_named_like_the_log_does_not_block_the_engine(self):
+        write_data(self.folder, [GOOD])
+        os.mkfifo(os.path.join(self.folder, "MPRINT.LOG"))
+        result = run_engine(self.folder, self.medium(), OWN_PDF)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertIn("cannot write the log %s/MPRINT.LOG: it is not a regular file" % self.folder,
+                      result.stderr.decode())
+        self.assertEqual(pdf_pages(os.path.join(self.folder, "labels.pdf")), 2)
+
+    def test_a_full_disk_keeps_the_last_complete_pdf(self):
+        write_data(self.folder, [GOOD])
+        self.assertEqual(run_engine(self.folder, self.medium(), OWN_PDF).returncode, 0)
+        pdf = os.path.join(self.folder, "labels.pdf")
+        with open(pdf, "rb") as f:
+            before = f.read()
+        write_data(self.folder, [record("p1-3008", "螺絲 不鏽鋼 M3x8", 25, "2405010001", "", 100, "V1")])
+
+        def small_disk():
+            # Writes past 64 KB fail as on a full disk, instead of killing the engine.
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (64 * 1024, 64 * 1024))
+
+        result = run_engine(self.folder, self.medium(), OWN_PDF, preexec_fn=small_disk)
+        self.assertEqual(result.returncode, 2, result.stderr.decode())
+        self.assertIn("error: cannot write the PDF file %s: the file system took no more bytes" % pdf, read_log(self.folder))
+        with open(pdf, "rb") as f:
+            self.assertEqual(f.read(), before)
+        self.assertEqual(sorted(os.listdir(self.folder)), ["DATA.TXT", "MPRINT.LOG", "labels.pdf"])
+
+
 NEEDS = {"pdf": ["pdfinfo", "pdftoppm", "pdftotext", "zbarimg"], "faults": ["pdfinfo"],
+         "hostile": ["pdfinfo"],
          "cups": ["pdfinfo", "lpstat", "lpadmin"]}
-SUITES = {"pdf": PdfOutput, "faults": DamagedInput, "cups": CupsQueue}
+SUITES = {"pdf": PdfOutput, "faults": DamagedInput, "hostile": HostileInput, "cups": CupsQueue}
 
 if __name__ == "__main__":
     os.environ["PATH"] += os.pathsep + "/usr/sbin"
