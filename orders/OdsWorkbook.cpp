@@ -38,18 +38,7 @@ std::string DurationText(const std::string& text) {
         if (unit == 'S') seconds = number;
         i = static_cast<std::size_t>(end - text.data()) + 1;
     }
-    return DateTimeText((hours * 3600 + minutes * 60 + seconds) / 86400.0, false);
-}
-
-// "2024-05-15" or "2024-05-15T13:30:00" as DateTimeText writes dates.
-std::string DateValueText(std::string text) {
-    const auto t = text.find('T');
-    if (t == std::string::npos) return text;
-    text[t] = ' ';
-    const auto fraction = text.find('.');
-    if (fraction != std::string::npos) text.erase(fraction);
-    if (text.compare(t, std::string::npos, " 00:00:00") == 0) text.resize(t);
-    return text;
+    return SerialDateTimeText((hours * 3600 + minutes * 60 + seconds) / 86400.0, false);
 }
 
 // The text of a cell: paragraphs joined by line breaks, with spaces (text:s),
@@ -180,7 +169,7 @@ class TableReader {
             }
         } else if (type == "date") {
             cell.type = WorkbookCell::Type::DateTime;
-            cell.text = DateValueText(Attribute(xml, u"office:date-value"));
+            cell.text = IsoDateTimeText(Attribute(xml, u"office:date-value"));
         } else if (type == "time") {
             cell.type = WorkbookCell::Type::DateTime;
             cell.text = DurationText(Attribute(xml, u"office:time-value"));

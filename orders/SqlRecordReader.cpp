@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include "orders/DateTimeText.h"
 #include "orders/ValueConversion.h"
 
 namespace {
@@ -18,6 +19,22 @@ bool IsWholeNumberType(int type) {
 
 bool IsFractionalType(int type) { return type == QMetaType::Double || type == QMetaType::Float; }
 
+CalendarDate CalendarDateOf(const QDate& date) {
+    return {date.year(), static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day())};
+}
+
+// An invalid date or date/time shows as nothing, as Qt writes it.
+std::string TextOfDate(const QDate& date) {
+    return date.isValid() ? DateText(CalendarDateOf(date)) : std::string();
+}
+
+std::string TextOfDateTime(const QDateTime& dateTime) {
+    if (!dateTime.isValid()) return {};
+    const QTime time = dateTime.time();
+    return DateTimeText(CalendarDateOf(dateTime.date()),
+                        {time.hour(), time.minute(), time.second()});
+}
+
 std::string TextOf(const QVariant& value) {
     const int type = value.typeId();
     if (type == QMetaType::QByteArray) return value.toByteArray().toStdString();
@@ -25,10 +42,8 @@ std::string TextOf(const QVariant& value) {
     if (IsWholeNumberType(type)) return std::to_string(value.toLongLong());
     if (IsFractionalType(type)) return TextFromNumber(value.toDouble());
     if (type == QMetaType::Bool) return value.toBool() ? "True" : "False";
-    if (type == QMetaType::QDate) return value.toDate().toString(Qt::ISODate).toStdString();
-    if (type == QMetaType::QDateTime) {
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
-    }
+    if (type == QMetaType::QDate) return TextOfDate(value.toDate());
+    if (type == QMetaType::QDateTime) return TextOfDateTime(value.toDateTime());
     return value.toString().toStdString();
 }
 

@@ -2,20 +2,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <optional>
 #include <string_view>
 
-namespace {
+#include "orders/DateTimeText.h"
 
-std::string TwoDigits(long long value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%02lld", value);
-    return text;
-}
-
-}  // namespace
-
-std::string DateTimeText(double serial, bool date1904) {
+std::string SerialDateTimeText(double serial, bool date1904) {
     using namespace std::chrono;
     long long seconds = std::llround(serial * 86400.0);
     long long days = seconds / 86400;
@@ -24,7 +16,7 @@ std::string DateTimeText(double serial, bool date1904) {
         seconds += 86400;
         --days;
     }
-    std::string date;
+    std::optional<CalendarDate> date;
     if (days != 0 || date1904) {
         sys_days base =
             date1904 ? sys_days(year{1904} / January / 1) : sys_days(year{1899} / December / 30);
@@ -32,15 +24,25 @@ std::string DateTimeText(double serial, bool date1904) {
         // below 61 are one day later than the plain count says.
         if (!date1904 && days < 61) base += std::chrono::days{1};
         const year_month_day ymd{base + std::chrono::days{days}};
-        char text[16];
-        std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
-                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-        date = text;
+        date = CalendarDate{static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                            static_cast<unsigned>(ymd.day())};
     }
-    if (seconds == 0 && !date.empty()) return date;
-    const std::string time = TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
-                             TwoDigits(seconds % 60);
-    return date.empty() ? time : date + " " + time;
+    if (seconds == 0 && date) return DateText(*date);
+    const TimeOfDay time{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                         static_cast<int>(seconds % 60)};
+    return date ? DateTimeText(*date, time) : TimeText(time);
+}
+
+std::string IsoDateTimeText(std::string text) {
+    const auto t = text.find('T');
+    if (t != std::string::npos) text[t] = ' ';
+    const auto fraction = text.find('.');
+    if (fraction != std::string::npos) text.erase(fraction);
+    constexpr std::string_view midnight = " 00:00:00";
+    if (text.size() > midnight.size() && text.ends_with(midnight)) {
+        text.resize(text.size() - midnight.size());
+    }
+    return text;
 }
 
 bool IsDateFormatCode(const std::string& formatCode) {

@@ -10,7 +10,7 @@ struct WorkbookCell {
     enum class Type { Empty, Number, Text, Boolean, DateTime };
     Type type = Type::Empty;
     double number = 0;  // Number; Boolean as 0 or 1
-    std::string text;   // Text (UTF-8); DateTime as DateTimeText gives it
+    std::string text;   // Text (UTF-8); DateTime as orders/DateTimeText.h writes it
 };
 
 // Receives a workbook's sheets in order, each as its rows from the first,
@@ -35,10 +35,14 @@ inline constexpr long long kMaxWorkbookCells = 20'000'000;
 inline constexpr long long kMaxWorkbookBytes = 512LL * 1024 * 1024;
 
 // A date/time serial number (days since the epoch of the workbook, fraction =
-// time of day) as the data access layer shows dates: "2024-05-15",
-// "2024-05-15 13:30:00", or "13:30:00" for a time alone. date1904 chooses the
-// Mac epoch; the 1900 system keeps the leap day 1900-02-29 that it counts.
-std::string DateTimeText(double serial, bool date1904);
+// time of day) as text: a date alone at midnight, a time alone for a serial
+// below 1 in the 1900 system. date1904 chooses the Mac epoch; the 1900 system
+// keeps the leap day 1900-02-29 that it counts.
+std::string SerialDateTimeText(double serial, bool date1904);
+
+// An ISO 8601 date or date/time ("2024-05-15T13:30:00.5") as text, fractions
+// of a second dropped and a time of midnight left out, as for a serial.
+std::string IsoDateTimeText(std::string text);
 
 // Whether a number format code shows a date or time (d, m, y, h, s outside
 // quotes, brackets and escapes; built-in ids are the caller's).

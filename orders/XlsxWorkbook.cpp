@@ -171,16 +171,6 @@ bool ParseNumber(const std::string& text, double& number) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// An ISO 8601 date/time of a t="d" cell as DateTimeText writes it.
-std::string IsoDateText(std::string text) {
-    const auto t = text.find('T');
-    if (t != std::string::npos) text[t] = ' ';
-    const auto fraction = text.find('.');
-    if (fraction != std::string::npos) text.erase(fraction);
-    if (text.size() > 10 && text.compare(text.size() - 9, 9, " 00:00:00") == 0) text.resize(10);
-    return text;
-}
-
 class SheetReader {
   public:
     SheetReader(const std::string& path, const std::vector<std::string>& strings,
@@ -271,7 +261,7 @@ class SheetReader {
             cell.number = value == "1" ? 1 : 0;
         } else if (type == "d") {
             cell.type = WorkbookCell::Type::DateTime;
-            cell.text = IsoDateText(value);
+            cell.text = IsoDateTimeText(value);
         } else {
             double number = 0;
             if (!ParseNumber(value, number)) Fail("的數值儲存格不是數字 (" + value + ")");
@@ -281,7 +271,7 @@ class SheetReader {
                                 dateStyles_[static_cast<std::size_t>(styleIndex)];
             if (isDate && number >= 0) {
                 cell.type = WorkbookCell::Type::DateTime;
-                cell.text = DateTimeText(number, date1904_);
+                cell.text = SerialDateTimeText(number, date1904_);
             } else {
                 cell.type = WorkbookCell::Type::Number;
                 cell.number = number;

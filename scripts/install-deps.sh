@@ -44,7 +44,7 @@ libgtest-dev           # GoogleTest
 googletest             # GoogleTest sources and cmake files
 sqlite3                # tests and the demo script look into database files
 python3                # demo database script, engine program tests
-python3-openpyxl       # writes the .xlsx fixtures; the workbook benchmark's peer
+python3-openpyxl       # writes the demo workbook and the .xlsx fixtures; the workbook benchmark's peer
 python3-xlsxwriter     # writes .xlsx fixtures with shared and rich text, cached formulas
 python3-odf            # writes the .ods fixtures
 python3-xlwt           # writes the .xls fixtures

@@ -101,8 +101,20 @@ TEST(DateTimeTextTest, SerialNumbersInBothDateSystems) {
         {0, true, "1904-01-01"},      {46373.99999999, false, "2026-12-18"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DateTimeText(c.serial, c.date1904), c.text) << c.serial;
+        EXPECT_EQ(SerialDateTimeText(c.serial, c.date1904), c.text) << c.serial;
     }
+}
+
+// Dates written as ISO 8601 text (.ods date values, .xlsx cells of type "d").
+TEST(DateTimeTextTest, IsoDatesAsSerialDatesRead) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"2024-05-15", "2024-05-15"},
+        {"2024-05-15T13:30:05", "2024-05-15 13:30:05"},
+        {"2024-05-15T13:30:05.250", "2024-05-15 13:30:05"},
+        {"2024-05-15T00:00:00", "2024-05-15"},
+        {"2024-05-15T00:00:00.000", "2024-05-15"},
+    };
+    for (const auto& [iso, text] : cases) EXPECT_EQ(IsoDateTimeText(iso), text) << iso;
 }
 
 TEST(DateFormatCodeTest, DatesFromDMYOutsideQuotesAndBrackets) {

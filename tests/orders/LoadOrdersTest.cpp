@@ -391,6 +391,55 @@ TEST_F(LoadOrdersTest, OdbcSourceGetsEveryNameInItsOwnQuotes) {
     }
 }
 
+// A database's date and date/time columns reach Qt SQL as dates (here through
+// SQLite's ODBC driver, which types columns by their declared type) and show as
+// a workbook's date cells do.
+TEST_F(LoadOrdersTest, OdbcDateColumnsShowAsWorkbookDates) {
+    WriteDataLinkFile(source_.AppDir() + "main.udl",
+                      DataLink{"MSDASQL.1",
+                               "",
+                               "Driver=SQLite3;Database=" + source_.DatabasePath().toStdString(),
+                               "",
+                               "",
+                               "",
+                               {}});
+    QStringList columns = StandardColumns(19);
+    QStringList values;
+    for (int p = 0; p < 19; ++p) values << QStringLiteral("'%1'").arg(Cell(0, p));
+    columns[16] += QStringLiteral(" date");
+    columns[17] += QStringLiteral(" timestamp");
+    columns[18] += QStringLiteral(" timestamp");
+    values[6] = QStringLiteral("5");
+    values[16] = QStringLiteral("'2024-05-15'");
+    values[17] = QStringLiteral("'2024-05-15 13:30:05'");
+    values[18] = QStringLiteral("'2024-05-15 00:00:00'");
+    source_.Exec(QStringLiteral("create table Dated (%1)").arg(columns.join(u',')));
+    source_.Exec(QStringLiteral("insert into Dated values (%1)").arg(values.join(u',')));
+    {
+        // The driver hands over dates, not texts: otherwise this shows nothing.
+        QSqlDatabase database =
+            QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("dated-check"));
+        database.setDatabaseName(QStringLiteral("Driver=SQLite3;Database=") +
+                                 source_.DatabasePath());
+        ASSERT_TRUE(database.open());
+        QSqlQuery query(QStringLiteral("select c16, c17 from Dated"), database);
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).typeId(), QMetaType::QDate);
+        EXPECT_EQ(query.value(1).typeId(), QMetaType::QDateTime);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("dated-check"));
+
+    Load("Dated", false);
+
+    EXPECT_EQ(host_.log, (std::vector<std::string>{kLoading, kLoaded}));
+    ASSERT_EQ(rows_.Count(), 1u);
+    const std::vector<std::string> texts = SubItemTexts(rows_.Row(0));
+    // A date/time column keeps its time of day, midnight included.
+    EXPECT_EQ(texts[Data1], "2024-05-15");
+    EXPECT_EQ(texts[Data1 + 1], "2024-05-15 13:30:05");
+    EXPECT_EQ(texts[Data1 + 2], "2024-05-15 00:00:00");
+}
+
 TEST_F(LoadOrdersTest, UnusableTableNameAsksForSetupAndTouchesNothing) {
     source_.CreateTable(QStringLiteral("Orders"), StandardColumns(16), Records(1, 16, 6));
     const std::pair<const char*, std::string> cases[] = {
