@@ -133,6 +133,22 @@ QPixmap ExitPicture() {
     });
 }
 
+QPixmap PreviewPicture() {
+    return Draw(32, [](QPainter& p) {
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 5.5, 21, 14));  // the label
+        for (int line = 0; line < 3; ++line)
+            p.drawLine(QPointF(5, 9 + line * 3), QPointF(16, 9 + line * 3));
+        // The magnifying glass over its corner.
+        p.setPen(QPen(QColor(60, 60, 60), 3.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(23, 23), QPointF(29, 29));
+        p.setPen(QPen(QColor(40, 40, 40), 2));
+        p.setBrush(QColor(170, 210, 250, 200));
+        p.drawEllipse(QPointF(19, 19), 6.5, 6.5);
+    });
+}
+
 QPixmap ApplicationPicture(int size) {
     return Draw(size, [](QPainter& p) {
         Folder(p, QColor(40, 90, 190), QColor(80, 140, 230), false);

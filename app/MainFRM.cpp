@@ -100,6 +100,8 @@ void TMainFRM::BuildControls() {
         ToolButton(Panel1, "SetupBTN", QStringLiteral("設 定"), SetupPicture(), {246, 8, 65, 65});
     ExitBTN =
         ToolButton(Panel1, "ExitBTN", QStringLiteral("離 開"), ExitPicture(), {324, 8, 65, 65});
+    PreviewBTN = ToolButton(Panel1, "PreviewBTN", QStringLiteral("預 覽"), PreviewPicture(),
+                            {402, 8, 65, 65});
 
     StaticText1 = new QLabel(QStringLiteral("印表機:"), this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
@@ -155,7 +157,8 @@ void TMainFRM::BuildControls() {
     setTabOrder(PrintBTN, StopBTN);
     setTabOrder(StopBTN, SetupBTN);
     setTabOrder(SetupBTN, ExitBTN);
-    setTabOrder(ExitBTN, MsgMMO);
+    setTabOrder(ExitBTN, PreviewBTN);
+    setTabOrder(PreviewBTN, MsgMMO);
     setTabOrder(MsgMMO, DataLVW);
     setTabOrder(DataLVW, MLabelRBN);
     setTabOrder(MLabelRBN, SLabelRBN);
@@ -168,6 +171,7 @@ void TMainFRM::ConnectHandlers() {
     connect(StopBTN, &QToolButton::clicked, this, &TMainFRM::StopBTNClick);
     connect(SetupBTN, &QToolButton::clicked, this, &TMainFRM::SetupBTNClick);
     connect(ExitBTN, &QToolButton::clicked, this, &TMainFRM::ExitBTNClick);
+    connect(PreviewBTN, &QToolButton::clicked, this, &TMainFRM::PreviewBTNClick);
     connect(SelectAllBTN, &QToolButton::clicked, this, &TMainFRM::SelectAllBTNClick);
     connect(ClearAllBTN, &QToolButton::clicked, this, &TMainFRM::ClearAllBTNClick);
     // A size button reacts only when it becomes the selected one.
@@ -218,6 +222,7 @@ void TMainFRM::SetButtonStates(std::string_view mask) {
     };
     LoadBTN->setEnabled(on(0));
     PrintBTN->setEnabled(on(1));
+    PreviewBTN->setEnabled(on(1));  // the preview runs the print run's job
     StopBTN->setEnabled(on(3));
     SetupBTN->setEnabled(on(4));
 }

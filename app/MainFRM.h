@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "app/ActionHost.h"
 #include "settings/AppSettings.h"
 
+class PreviewWindow;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -56,6 +58,8 @@ class TMainFRM : public QWidget, public ActionHost {
     void StopBTNClick();
     void SetupBTNClick();
     void ExitBTNClick();
+    // Opens the preview of what Print would print now.
+    void PreviewBTNClick();
     void SLabelRBNClick();
     void MLabelRBNClick();
     void LLabelRBNClick();
@@ -71,6 +75,7 @@ class TMainFRM : public QWidget, public ActionHost {
     QToolButton* StopBTN;
     QToolButton* SetupBTN;
     QToolButton* ExitBTN;
+    QToolButton* PreviewBTN;
     QLabel* StaticText1;
     QLabel* PrinterSTS;
     QGroupBox* LabelRGP;
@@ -86,6 +91,8 @@ class TMainFRM : public QWidget, public ActionHost {
     std::string VersionText;
     std::string SqlText;
     std::unique_ptr<MainFormActions, MainFormActionsDeleter> Actions;
+    // The open preview, if any; a new one replaces it.
+    QPointer<PreviewWindow> Preview;
 
   signals:
     // The window came to the front because another start of the program asked.

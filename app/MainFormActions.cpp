@@ -5,11 +5,13 @@
 
 #include "app/BusyCursor.h"
 #include "app/MainFRM.h"
+#include "labels/PreviewJob.h"
 #include "labels/PrintRun.h"
 #include "labels/ProcessEngineLauncher.h"
 #include "orders/DataConnection.h"
 #include "orders/LoadOrders.h"
 #include "orders/OrderListModel.h"
+#include "preview/PreviewWindow.h"
 #include "setup/SetupForm.h"
 
 struct MainFormActions {
@@ -41,6 +43,24 @@ void TMainFRM::LoadBTNClick() {
 void TMainFRM::PrintBTNClick() {
     const BusyCursor busy;
     PrintRun(*this, AppSettings, Actions->Orders, Actions->Target, Actions->Launcher);
+}
+
+void TMainFRM::PreviewBTNClick() {
+    std::optional<PreviewJob> job;
+    {
+        const BusyCursor busy;
+        job = PreviewRun(*this, AppSettings, Actions->Orders, Actions->Target);
+    }
+    if (!job) return;
+    if (Preview) Preview->close();
+    Preview = new PreviewWindow(job->lines, Actions->Target.CurrentFormat, this);
+    Preview->setAttribute(Qt::WA_DeleteOnClose);
+    // A new job from the list as it stands then, so nothing stale prints.
+    connect(Preview, &PreviewWindow::PrintRequested, this, [this] {
+        Preview->close();
+        PrintBTNClick();
+    });
+    Preview->show();
 }
 
 void TMainFRM::SetupBTNClick() {

@@ -6,7 +6,7 @@
 #
 # Checked: every source and header in orders/, labels/, settings/, platform/,
 # engine/ and renderer/.
-# Forbidden: anything from app/, setup/, udleditor/ or formateditor/, however it is spelled
+# Forbidden: anything from app/, setup/, udleditor/, formateditor/ or preview/, however it is spelled
 # ("app/MainFRM.h", <app/...>, "../setup/SetupForm.h"), and any header of those
 # folders named without its folder.
 
@@ -17,7 +17,7 @@ if(NOT SOURCE_ROOT)
 endif()
 
 set(lower_folders orders labels settings platform engine renderer)
-set(window_folders app setup udleditor formateditor)
+set(window_folders app setup udleditor formateditor preview)
 
 set(window_headers)
 foreach(folder IN LISTS window_folders)

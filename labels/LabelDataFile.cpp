@@ -2,18 +2,13 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
-#include "labels/LabelTexts.h"
-#include "platform/MessageLog.h"
-
 namespace {
 
 constexpr const char* kDataFileName = "DATA.TXT";
-constexpr std::size_t kMaxLineBytes = 255;
 
 constexpr std::size_t kWriteBufferBytes = std::size_t{1} << 16;
 
@@ -24,12 +19,6 @@ void AppendNumber(std::string& line, long value, std::size_t width) {
     const auto length = static_cast<std::size_t>(end - buffer);
     if (length < width) line.append(width - length, ' ');
     line.append(buffer, length);
-}
-
-// Only the texts can hold a line break; the numbers are formed here.
-bool HasLineBreak(std::string_view line) {
-    return std::memchr(line.data(), '\r', line.size()) ||
-           std::memchr(line.data(), '\n', line.size());
 }
 
 std::string Reason(const std::string& what, int error) {
@@ -66,7 +55,7 @@ std::string LabelLine(const LabelRecord& record) {
 
 std::string SeparatorLine() { return "FEED ONE SPACE LABEL;;;;;1;;\r\n"; }
 
-LabelDataFile::LabelDataFile(MessageLog& log) : log_(log) {}
+LabelDataFile::LabelDataFile(MessageLog& log) : CheckedLabelSink(log) {}
 
 LabelDataFile::~LabelDataFile() {
     if (file_) std::fclose(file_);
@@ -91,30 +80,9 @@ std::optional<std::string> LabelDataFile::Create() {
     return Reason("cannot create a temporary file for DATA.TXT", EEXIST);
 }
 
-void LabelDataFile::AddLabel(const LabelRecord& record) {
-    FormLabelLine(record, line_);
-    if (HasLineBreak(line_)) {
-        log_.AppendPlainLine(label_text::FaultLine(record.RowNumber, record.PartNo,
-                                                   label_text::RecordHasLineBreak()));
-        return;
-    }
-    line_ += "\r\n";
-    if (line_.size() > kMaxLineBytes) {
-        log_.AppendPlainLine(
-            label_text::FaultLine(record.RowNumber, record.PartNo, label_text::RecordTooLong()));
-        return;
-    }
-    Write(line_);
-    labelSinceSeparator_ = true;
-    labelCount_ += record.LabelCount;
-}
+void LabelDataFile::KeepLine(std::string_view line, const LabelRecord&) { Write(line); }
 
-void LabelDataFile::AddSeparator(const SeparatorRecord&) {
-    if (!labelSinceSeparator_) return;
-    Write(SeparatorLine());
-    labelSinceSeparator_ = false;
-    ++labelCount_;
-}
+void LabelDataFile::KeepSeparator(std::string_view line) { Write(line); }
 
 void LabelDataFile::Write(std::string_view line) {
     if (!file_ || writeError_) return;

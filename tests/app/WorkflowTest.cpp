@@ -1,10 +1,13 @@
 // The whole day's work through the real program: a SQLite source behind
 // main.udl, the load, the print run and the engine hand-off, both through the
 // window and through the batch mode, which must agree.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -20,6 +23,7 @@
 #include "app/MainFRM.h"
 #include "orders/OrderRow.h"
 #include "platform/Cp950.h"
+#include "preview/PreviewWindow.h"
 #include "tests/support/ModalBoxCatcher.h"
 #include "tests/support/TempFolder.h"
 
@@ -155,6 +159,13 @@ double RelativeLuminance(const QColor& color) {
     };
     return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
            0.0722 * linear(color.blueF());
+}
+
+// A white image of the same size and format.
+QImage BlankOf(const QImage& image) {
+    QImage blank(image.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return blank;
 }
 
 }  // namespace
@@ -377,6 +388,118 @@ class WorkflowTest : public QObject {
                  !printed);
         QCOMPARE(std::filesystem::exists(work.Path() + "DATA.TXT"), printed);
         QCOMPARE(std::filesystem::exists(work.Path() + "engine.txt"), printed);
+    }
+
+    // The preview walks the job Print would write, copies counted and the
+    // separators as blank labels, without writing DATA.TXT or starting the engine;
+    // its Print then writes exactly the file Print writes.
+    void previewShowsTheRunAndPrintsWhatPrintPrints() {
+        ProgramFolder folder(kTableName);
+        WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);
+        TempFolder work;
+        std::filesystem::copy_file(DEMO_FORMATS "/small.fmt", work.Path() + "small.fmt");
+        std::string ini = ReadFileBytes(folder.root.Path() + "LabelPrint.INI");
+        const std::string oldFormat = cp950::FromUtf8("/formats/小.fmt");
+        ini.replace(ini.find(oldFormat), oldFormat.size(), work.Path() + "small.fmt");
+        WriteFileBytes(folder.root.Path() + "LabelPrint.INI", ini);
+
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(work.Path()));
+        ModalBoxCatcher boxes;
+        {
+            TMainFRM window(folder.program);
+            QVERIFY(!window.PreviewBTN->isEnabled());
+            window.LoadBTN->click();
+            QVERIFY(window.PreviewBTN->isEnabled());
+            window.SLabelRBN->click();
+            window.PreviewBTN->click();
+            QVERIFY(window.PreviewBTN->isEnabled() && window.PrintBTN->isEnabled());
+            QVERIFY(window.MsgMMO->toPlainText().endsWith(QStringLiteral("\n共 7 張標籤")));
+            QPointer<PreviewWindow> preview = window.Preview;
+            QVERIFY(preview);
+            QVERIFY2(preview->MessageLBL->text().isEmpty(),
+                     qPrintable(preview->MessageLBL->text()));
+
+            struct Shown {
+                QString count, part, perLabel;
+                bool blank;
+                bool operator==(const Shown&) const = default;
+            };
+            QList<Shown> shown;
+            for (int page = 0; page < preview->PageCount(); ++page) {
+                if (page > 0) preview->NextBTN->click();
+                shown << Shown{preview->CountLBL->text(), preview->FieldLBLs[0]->text(),
+                               preview->FieldLBLs[2]->text(), preview->CurrentIsBlank()};
+                // Every label, blank or not, at the small format's shape: 40 x 25 mm at 203 dpi.
+                QCOMPARE(preview->Picture().size(), QSize(320, 200));
+                const bool allWhite = preview->Picture().convertToFormat(QImage::Format_RGB32) ==
+                                      BlankOf(preview->Picture());
+                QCOMPARE(allWhite, preview->CurrentIsBlank());
+            }
+            const QList<Shown> expected = {
+                {QStringLiteral("第 1 / 7 張"), QStringLiteral("P1"), QStringLiteral("25"), false},
+                {QStringLiteral("第 2 / 7 張"), QStringLiteral("P1"), QStringLiteral("25"), false},
+                {QStringLiteral("第 3 / 7 張"), QString(), QString(), true},
+                {QStringLiteral("第 4 / 7 張"), QStringLiteral("P2"), QStringLiteral("100"), false},
+                {QStringLiteral("第 5 / 7 張"), QStringLiteral("P2"), QStringLiteral("100"), false},
+                {QStringLiteral("第 6 / 7 張"), QStringLiteral("P2"), QStringLiteral("50"), false},
+                {QStringLiteral("第 7 / 7 張"), QString(), QString(), true}};
+            QVERIFY(shown == expected);
+            QVERIFY(!preview->NextBTN->isEnabled() && !preview->LastBTN->isEnabled());
+            preview->FirstBTN->click();
+            QCOMPARE(preview->CurrentPage(), 0);
+            QVERIFY(!preview->PreviousBTN->isEnabled());
+            preview->LastBTN->click();
+            QCOMPARE(preview->CurrentPage(), 6);
+            const int shownWidth = preview->PictureLBL->pixmap().width();
+            preview->ZoomCBX->setCurrentIndex(preview->ZoomCBX->findData(200));
+            QVERIFY(std::abs(preview->PictureLBL->pixmap().width() - 2 * shownWidth) <= 1);
+
+            QTest::qWait(200);
+            QVERIFY(!std::filesystem::exists(work.Path() + "DATA.TXT"));
+            QVERIFY(!std::filesystem::exists(work.Path() + "engine.txt"));
+
+            preview->PrintBTN->click();
+            QTRY_VERIFY(preview.isNull());
+        }
+        QDir::setCurrent(previous);
+        QCOMPARE(boxes.Boxes().size(), 0);
+        QCOMPARE(ReadFileBytes(work.Path() + "DATA.TXT"), kExpectedDataFile);
+        QVERIFY(!WaitForFile(work.Path() + "engine.txt").isEmpty());
+    }
+
+    // Without a size the preview does what Print does; an unreadable format is
+    // said in the preview, whose labels are still counted.
+    void previewWithoutSizeOrFormat() {
+        ProgramFolder folder(kTableName);
+        WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);
+        TempFolder work;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(work.Path()));
+        ModalBoxCatcher boxes;
+        {
+            TMainFRM window(folder.program);
+            window.LoadBTN->click();
+            const QString logBefore = window.MsgMMO->toPlainText();
+            window.PreviewBTN->click();
+            QVERIFY(window.Preview.isNull());
+            QCOMPARE(window.MsgMMO->toPlainText(), logBefore);
+
+            window.SLabelRBN->click();
+            window.PreviewBTN->click();
+            QVERIFY(window.Preview);
+            QCOMPARE(window.Preview->PageCount(), 7);
+            QVERIFY(window.Preview->Picture().isNull());
+            QVERIFY2(window.Preview->MessageLBL->text().startsWith(
+                         QStringLiteral("無法讀取標籤格式檔 /formats/小.fmt: ")),
+                     qPrintable(window.Preview->MessageLBL->text()));
+            window.Preview->NextBTN->click();
+            QCOMPARE(window.Preview->FieldLBLs[1]->text(), QStringLiteral("電阻 1K"));
+        }
+        QDir::setCurrent(previous);
+        QCOMPARE(boxes.Boxes().size(), 1);
+        QCOMPARE(boxes.Boxes()[0].text, QStringLiteral("請選擇大,中,小標籤列印!"));
+        QVERIFY(!std::filesystem::exists(work.Path() + "DATA.TXT"));
     }
 
     // The window asks; anything but Yes leaves DATA.TXT and the engine alone.

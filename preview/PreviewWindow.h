@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "preview/PreviewPages.h"
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class LabelPainter;
+namespace engine {
+struct LabelFormat;
+}
+
+// The labels of a print run before they print, one at a time, drawn by the
+// engine's own painter. It writes nothing and starts nothing: its Print button
+// only asks for a new print run.
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    // lines: the job as DATA.TXT would hold it; formatPath: the format file the
+    // engine would get (code page 950, as the settings hold it).
+    PreviewWindow(const std::vector<std::string>& lines, const std::string& formatPath,
+                  QWidget* parent = nullptr);
+    ~PreviewWindow() override;
+
+    int PageCount() const { return static_cast<int>(pages_.Pages().size()); }
+    int CurrentPage() const { return current_; }  // counted from 0
+    void ShowPage(int page);
+    bool CurrentIsBlank() const;
+    // The current label as drawn, at the format's resolution; null without a format.
+    const QImage& Picture() const { return picture_; }
+
+    QToolButton* FirstBTN;
+    QToolButton* PreviousBTN;
+    QToolButton* NextBTN;
+    QToolButton* LastBTN;
+    QComboBox* ZoomCBX;
+    QLabel* CountLBL;
+    QLabel* PictureLBL;
+    QLabel* MessageLBL;
+    std::vector<QLabel*> FieldLBLs;
+    QToolButton* PrintBTN;
+
+  signals:
+    // The operator wants the run printed as the list now stands.
+    void PrintRequested();
+
+  private:
+    void BuildControls();
+    void LoadFormat(const std::string& formatPath);
+    void ShowPicture();
+
+    PreviewPages pages_;
+    std::unique_ptr<engine::LabelFormat> format_;
+    std::unique_ptr<LabelPainter> painter_;
+    QString formatProblem_;
+    QScrollArea* scroll_ = nullptr;
+    QImage picture_;
+    int current_ = 0;
+};
