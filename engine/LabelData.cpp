@@ -10,7 +10,7 @@ namespace {
 std::vector<std::string> SplitFields(const std::string& text) {
     std::vector<std::string> fields(1);
     for (char c : text) {
-        if (c == ';') {
+        if (c == label_data::kFieldSeparator) {
             fields.emplace_back();
         } else {
             fields.back() += c;
@@ -62,7 +62,7 @@ DataLine ReadDataLine(const std::string& text, int number) {
     for (int i = 0; i < kFieldCount; ++i) line.fields[i] = fields[i];
     line.extraFields = count - kFieldCount;
 
-    const LeadingNumber copies = ReadLeadingNumber(line.fields[5]);
+    const LeadingNumber copies = ReadLeadingNumber(line.fields[label_data::kLabelCount]);
     if (copies.fault != LeadingNumber::Fault::None)
         return Fault(line, NumberFault("field 6 (number of labels)", copies.fault));
     if (copies.value < 1) return Fault(line, "field 6 (number of labels) must be at least 1");
@@ -71,11 +71,11 @@ DataLine ReadDataLine(const std::string& text, int number) {
                      NumberFault("field 6 (number of labels)", LeadingNumber::Fault::TooLarge));
     line.copies = static_cast<int>(copies.value);
 
-    if (line.fields[0] == kSeparatorMark) {
+    if (line.fields[label_data::kPartNo] == label_data::kSeparatorMark) {
         line.kind = DataLineKind::Blank;
         return line;
     }
-    const LeadingNumber quantity = ReadLeadingNumber(line.fields[2]);
+    const LeadingNumber quantity = ReadLeadingNumber(line.fields[label_data::kQtyPerLabel]);
     if (quantity.fault != LeadingNumber::Fault::None)
         return Fault(line, NumberFault("field 3 (quantity per label)", quantity.fault));
     line.kind = DataLineKind::Label;

@@ -6,13 +6,12 @@
 #include <streambuf>
 #include <string>
 
-// The records of a label data file: one line per run of labels, eight fields
-// separated by ";", in code page 950, CR LF at the end of every line.
+#include "platform/LabelDataLine.h"
+
+// The records of a label data file, in the line format of platform/LabelDataLine.h.
 namespace engine {
 
-constexpr int kFieldCount = 8;
-// The first field of the record that asks for one blank label.
-inline constexpr const char* kSeparatorMark = "FEED ONE SPACE LABEL";
+constexpr int kFieldCount = static_cast<int>(label_data::kFieldCount);
 // The tool writes lines of at most 255 bytes; a far longer one is no record,
 // and is skipped without being held in memory.
 constexpr std::size_t kMaxDataLineBytes = 64 * 1024;

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(!line->fault.empty());
                 break;
             case engine::DataLineKind::Blank:
-                FUZZ_CHECK(line->copies >= 1 && line->fields[0] == engine::kSeparatorMark);
+                FUZZ_CHECK(line->copies >= 1 && line->fields[0] == label_data::kSeparatorMark);
                 break;
             case engine::DataLineKind::Label: {
                 FUZZ_CHECK(line->copies >= 1);

@@ -118,7 +118,7 @@ void CheckLineReadsBack(const LabelRecord& record) {
         // Such a record is refused by the data file, or shifts fields as documented.
         if (field->find_first_of(";\r\n") != std::string::npos) return;
     }
-    if (!fits || record.PartNo == engine::kSeparatorMark) return;
+    if (!fits || record.PartNo == label_data::kSeparatorMark) return;
     const engine::DataLine read = engine::ReadDataLine(line, 1);
     FUZZ_CHECK(read.kind == engine::DataLineKind::Label);
     FUZZ_CHECK(read.copies == record.LabelCount);

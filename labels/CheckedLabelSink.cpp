@@ -4,6 +4,7 @@
 
 #include "labels/LabelDataFile.h"
 #include "labels/LabelTexts.h"
+#include "platform/LabelDataLine.h"
 #include "platform/MessageLog.h"
 
 namespace {
@@ -25,7 +26,7 @@ void CheckedLabelSink::AddLabel(const LabelRecord& record) {
                                                    label_text::RecordHasLineBreak()));
         return;
     }
-    line_ += "\r\n";
+    line_ += label_data::kLineEnd;
     if (line_.size() > kMaxLineBytes) {
         log_.AppendPlainLine(
             label_text::FaultLine(record.RowNumber, record.PartNo, label_text::RecordTooLong()));

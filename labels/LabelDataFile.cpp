@@ -6,6 +6,8 @@
 #include <random>
 #include <system_error>
 
+#include "platform/LabelDataLine.h"
+
 namespace {
 
 constexpr const char* kDataFileName = "DATA.TXT";
@@ -28,32 +30,52 @@ std::string Reason(const std::string& what, int error) {
 }  // namespace
 
 void FormLabelLine(const LabelRecord& record, std::string& line) {
+    using namespace label_data;
     line.clear();
-    line += record.PartNo;
-    line += ';';
-    line += record.NameSpec;
-    line += ';';
-    AppendNumber(line, record.QtyPerLabel, 2);
-    line += ';';
-    line += record.DateCode;
-    line += ';';
-    line += record.RohsMark;
-    line += ';';
-    AppendNumber(line, record.LabelCount, 0);
-    line += ';';
-    line += record.LabelKey;
-    line += ';';
-    line += record.VendorCode;
+    // The fields in the line's order; the numbers as "%2ld" and "%ld" wrote them.
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+        if (field > 0) line += kFieldSeparator;
+        switch (static_cast<Field>(field)) {
+            case kPartNo:
+                line += record.PartNo;
+                break;
+            case kNameSpec:
+                line += record.NameSpec;
+                break;
+            case kQtyPerLabel:
+                AppendNumber(line, record.QtyPerLabel, 2);
+                break;
+            case kDateCode:
+                line += record.DateCode;
+                break;
+            case kRohsMark:
+                line += record.RohsMark;
+                break;
+            case kLabelCount:
+                AppendNumber(line, record.LabelCount, 0);
+                break;
+            case kLabelKey:
+                line += record.LabelKey;
+                break;
+            case kVendorCode:
+                line += record.VendorCode;
+                break;
+            case kFieldCount:
+                break;
+        }
+    }
 }
 
 std::string LabelLine(const LabelRecord& record) {
     std::string line;
     FormLabelLine(record, line);
-    line += "\r\n";
+    line += label_data::kLineEnd;
     return line;
 }
 
-std::string SeparatorLine() { return "FEED ONE SPACE LABEL;;;;;1;;\r\n"; }
+std::string SeparatorLine() {
+    return std::string(label_data::kSeparatorRecord) + std::string(label_data::kLineEnd);
+}
 
 LabelDataFile::LabelDataFile(MessageLog& log) : CheckedLabelSink(log) {}
 

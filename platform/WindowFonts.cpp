@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "platform/ChineseFont.h"
+
 namespace {
 
 QFont MakeFont(const QString& family, const QString& fallback, int pixelSize, bool bold) {
@@ -15,7 +17,7 @@ QFont MakeFont(const QString& family, const QString& fallback, int pixelSize, bo
 }  // namespace
 
 QFont WindowsFont(const QString& family, int pixelSize, bool bold) {
-    return MakeFont(family, QStringLiteral("Noto Sans CJK TC"), pixelSize, bold);
+    return MakeFont(family, QString::fromLatin1(kChineseFallbackFont), pixelSize, bold);
 }
 
 QFont WindowsFixedFont(const QString& family, int pixelSize) {

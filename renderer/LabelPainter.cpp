@@ -8,18 +8,17 @@
 #include <cmath>
 
 #include "engine/InputFile.h"
+#include "platform/ChineseFont.h"
 
 namespace {
 
 using engine::FormatItem;
 
-// The CJK fallback keeps Traditional Chinese glyph shapes whatever the locale.
-const QString kChineseFont = QStringLiteral("Noto Sans CJK TC");
 constexpr double kSmallestShrink = 0.25;
 
 QFont LabelFont(const QString& family, double points, bool bold) {
     QFont font;
-    font.setFamilies({family, kChineseFont});
+    font.setFamilies({family, QString::fromLatin1(kChineseFallbackFont)});
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

@@ -76,6 +76,22 @@ SETUP=$(xdotool search --onlyvisible --pid "$MAIN_PID" | grep -vx "$MAIN" | tail
 take "$SETUP" setup-dialog.png
 kill "$MAIN_PID"
 
+# The preview of a small run: Load, the small size, then Preview (the sixth tool button).
+./LabelPrint &
+MAIN_PID=$!
+PIDS="$PIDS $MAIN_PID"
+MAIN=$(window_of "$MAIN_PID")
+sleep 1
+click "$MAIN" 48 44
+sleep 2
+click "$MAIN" 30 144
+click "$MAIN" 438 44
+sleep 2
+PREVIEW=$(xdotool search --onlyvisible --pid "$MAIN_PID" | grep -vx "$MAIN" | tail -n 1) ||
+  { echo "screenshots: the preview did not open" >&2; exit 1; }
+take "$PREVIEW" preview.png
+kill "$MAIN_PID"
+
 # The data link editor on the demo's main.udl.
 ./DataLinkEditor main.udl &
 EDITOR_PID=$!
@@ -102,7 +118,7 @@ pdftoppm -png -r 300 -f 1 -l 1 -singlefile labels-medium.pdf "$OUT/labels-medium
 echo "screenshots: $OUT/labels-medium.png"
 
 # A picture of an empty screen or a blank window packs into a few hundred bytes.
-for picture in main-window setup-dialog data-link-editor format-editor labels-medium; do
+for picture in main-window setup-dialog preview data-link-editor format-editor labels-medium; do
   size=$(stat -c %s "$OUT/$picture.png" 2> /dev/null || echo 0)
   if [ "$size" -lt 4000 ]; then
     echo "screenshots: $OUT/$picture.png is missing or nearly empty ($size bytes)" >&2
