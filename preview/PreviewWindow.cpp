@@ -57,7 +57,8 @@ void PreviewWindow::BuildControls() {
     ZoomCBX = new QComboBox(this);
     ZoomCBX->setObjectName(QStringLiteral("ZoomCBX"));
     for (int percent : kZoomPercents) ZoomCBX->addItem(QStringLiteral("%1%").arg(percent), percent);
-    ZoomCBX->setCurrentIndex(1);
+    // Twice the true size: a small label's text is readable at once.
+    ZoomCBX->setCurrentIndex(ZoomCBX->findData(200));
     PrintBTN = NavigationButton(this, "PrintBTN", QStringLiteral("列 印"));
 
     auto* bar = new QHBoxLayout;

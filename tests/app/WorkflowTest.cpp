@@ -451,6 +451,7 @@ class WorkflowTest : public QObject {
             QVERIFY(!preview->PreviousBTN->isEnabled());
             preview->LastBTN->click();
             QCOMPARE(preview->CurrentPage(), 6);
+            preview->ZoomCBX->setCurrentIndex(preview->ZoomCBX->findData(100));
             const int shownWidth = preview->PictureLBL->pixmap().width();
             preview->ZoomCBX->setCurrentIndex(preview->ZoomCBX->findData(200));
             QVERIFY(std::abs(preview->PictureLBL->pixmap().width() - 2 * shownWidth) <= 1);
