@@ -73,6 +73,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(boxes.Boxes().size(), 0);
         QCOMPARE(window.objectName(), QStringLiteral("MainFRM"));
         QCOMPARE(window.size(), QSize(792, 635));
+        // Preview sits after Exit on the panel, a tool button of the same size.
+        QCOMPARE(window.ExitBTN->geometry(), QRect(324, 8, 65, 65));
+        QCOMPARE(window.PreviewBTN->geometry(), QRect(402, 8, 65, 65));
+        QCOMPARE(window.PreviewBTN->text(), QStringLiteral("預 覽"));
 
         // The order list shows its nineteen column headers at their widths.
         const QHeaderView* header = window.DataLVW->header();
@@ -163,6 +167,7 @@ class MainWindowTest : public QObject {
         window.SetButtonStates("11111");
         window.SetButtonStates(mask.toStdString());
         QCOMPARE(StatesOf(window), states);
+        QCOMPARE(window.PreviewBTN->isEnabled(), states.print);
     }
 
     void sizeButtonsShowTheirPrinter() {

@@ -13,6 +13,7 @@
 #include "labels/LabelDataFile.h"
 #include "labels/LabelJob.h"
 #include "labels/LaunchPrintEngine.h"
+#include "labels/PreviewJob.h"
 #include "labels/PrintRun.h"
 #include "labels/ProcessEngineLauncher.h"
 #include "settings/AppSettings.h"
@@ -347,6 +348,46 @@ TEST_F(PrintRunTest, SeparatorFollowsOnlyDateCodesWithWrittenRecords) {
               "P3;N3;10;D1-2401-01;;1;P3V1D1-2401-01;V1\r\n"
               "FEED ONE SPACE LABEL;;;;;1;;\r\n");
     WaitForEngine();
+}
+
+// The preview keeps in memory exactly the lines Print then writes, with the same
+// fault lines in the log, and writes nothing and starts nothing itself.
+TEST_F(PrintRunTest, PreviewHoldsWhatPrintWritesWithTheSameLog) {
+    settings_.GapLabel = true;
+    const std::vector<RowSpec> rows = {{"V1", "P1", "N1", "30", D1, "25"},
+                                       {"V1", "P1", "N1", "20", D1, "25"},
+                                       RowWithLineLength(256, "P2"),
+                                       {"V1", "P3", "N3\r\nX", "10", D2, "10"},
+                                       {"V1", "P4", "N4", "250", D2, "100"}};
+    const OrderList list = MakeList(rows);
+
+    const std::optional<PreviewJob> job = PreviewRun(host_, settings_, list, target_);
+    ASSERT_TRUE(job.has_value());
+    const std::vector<std::string> previewEvents = host_.events;
+    EXPECT_TRUE(WorkFolderEntries().empty());
+    EXPECT_EQ(launcher_.requests, 0);
+    EXPECT_EQ(target_.CurrentFormat, "/fmt/small.fmt");
+
+    host_.events.clear();
+    Run(rows);
+    std::string lines;
+    for (const std::string& line : job->lines) lines += line + "\r\n";
+    EXPECT_EQ(lines, ReadFile("DATA.TXT"));
+    EXPECT_EQ(job->labelCount, 7);
+    std::vector<std::string> printEvents = host_.events;
+    std::erase(printEvents, "T| 開始列印...");
+    std::erase(printEvents, "T| 列印完成!");
+    EXPECT_EQ(previewEvents, printEvents);
+    EXPECT_EQ(previewEvents[2], "P|(3)P2 標籤資料過長!");
+    WaitForEngine();
+}
+
+TEST_F(PrintRunTest, PreviewWithoutLabelSizeDoesWhatPrintDoes) {
+    host_.size = std::nullopt;
+    const OrderList list = MakeList(WorkedExampleRows());
+
+    EXPECT_FALSE(PreviewRun(host_, settings_, list, target_).has_value());
+    EXPECT_EQ(host_.events, std::vector<std::string>{"M|請選擇大,中,小標籤列印!"});
 }
 
 struct WriteFailure {
