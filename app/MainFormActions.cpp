@@ -53,7 +53,8 @@ void TMainFRM::PreviewBTNClick() {
     }
     if (!job) return;
     if (Preview) Preview->close();
-    Preview = new PreviewWindow(job->lines, Actions->Target.CurrentFormat, this);
+    Preview =
+        new PreviewWindow(job->lines, Actions->Target.CurrentFormat, AppSettings.AppDir, this);
     Preview->setAttribute(Qt::WA_DeleteOnClose);
     // A new job from the list as it stands then, so nothing stale prints.
     connect(Preview, &PreviewWindow::PrintRequested, this, [this] {

@@ -1,5 +1,6 @@
 #include "preview/PreviewWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -8,12 +9,15 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "engine/LabelFormat.h"
 #include "platform/Cp950Qt.h"
+#include "preview/FormatEditorLauncher.h"
+#include "preview/PreviewStrip.h"
 #include "renderer/LabelImage.h"
 #include "renderer/LabelPainter.h"
 
@@ -35,8 +39,8 @@ QToolButton* NavigationButton(QWidget* parent, const char* name, const QString& 
 }  // namespace
 
 PreviewWindow::PreviewWindow(const std::vector<std::string>& lines, const std::string& formatPath,
-                             QWidget* parent)
-    : QWidget(parent, Qt::Window), pages_(lines) {
+                             const std::string& appDir, QWidget* parent)
+    : QWidget(parent, Qt::Window), pages_(lines), appDir_(QString::fromStdString(appDir)) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("預覽"));
     BuildControls();
@@ -60,6 +64,9 @@ void PreviewWindow::BuildControls() {
     // Twice the true size: a small label's text is readable at once.
     ZoomCBX->setCurrentIndex(ZoomCBX->findData(200));
     PrintBTN = NavigationButton(this, "PrintBTN", QStringLiteral("列 印"));
+    StripCHK = new QCheckBox(QStringLiteral("連續顯示"), this);
+    StripCHK->setObjectName(QStringLiteral("StripCHK"));
+    EditFormatBTN = NavigationButton(this, "EditFormatBTN", QStringLiteral("編輯格式"));
 
     auto* bar = new QHBoxLayout;
     for (QWidget* widget : {static_cast<QWidget*>(FirstBTN), static_cast<QWidget*>(PreviousBTN),
@@ -70,7 +77,10 @@ void PreviewWindow::BuildControls() {
     bar->addSpacing(16);
     bar->addWidget(new QLabel(QStringLiteral("縮放:"), this));
     bar->addWidget(ZoomCBX);
+    bar->addSpacing(16);
+    bar->addWidget(StripCHK);
     bar->addStretch();
+    bar->addWidget(EditFormatBTN);
     bar->addWidget(PrintBTN);
 
     PictureLBL = new QLabel;
@@ -83,6 +93,16 @@ void PreviewWindow::BuildControls() {
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: #808080; }"));
     PictureLBL->setStyleSheet(QStringLiteral("background: #808080;"));
 
+    Strip = new PreviewStrip([this](int page) { return LabelPicture(page, nullptr); });
+    stripScroll_ = new QScrollArea(this);
+    stripScroll_->setObjectName(QStringLiteral("StripArea"));
+    stripScroll_->setWidget(Strip);
+    stripScroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    stripScroll_->setStyleSheet(QStringLiteral("QScrollArea { background: #808080; }"));
+    views_ = new QStackedWidget(this);
+    views_->addWidget(scroll_);
+    views_->addWidget(stripScroll_);
+
     auto* fields = new QFormLayout;
     for (const char* name : kFieldNames) {
         auto* value = new QLabel(this);
@@ -92,7 +112,7 @@ void PreviewWindow::BuildControls() {
         fields->addRow(QString::fromUtf8(name) + QLatin1Char(':'), value);
     }
     auto* body = new QHBoxLayout;
-    body->addWidget(scroll_, 1);
+    body->addWidget(views_, 1);
     body->addLayout(fields);
 
     MessageLBL = new QLabel(this);
@@ -109,12 +129,20 @@ void PreviewWindow::BuildControls() {
     connect(PreviousBTN, &QToolButton::clicked, this, [this] { ShowPage(current_ - 1); });
     connect(NextBTN, &QToolButton::clicked, this, [this] { ShowPage(current_ + 1); });
     connect(LastBTN, &QToolButton::clicked, this, [this] { ShowPage(PageCount() - 1); });
-    connect(ZoomCBX, &QComboBox::currentIndexChanged, this, [this] { ShowPicture(); });
+    connect(ZoomCBX, &QComboBox::currentIndexChanged, this, [this] {
+        ShowPicture();
+        PlaceStrip();
+    });
+    connect(StripCHK, &QCheckBox::toggled, this, &PreviewWindow::ShowStrip);
+    connect(Strip, &PreviewStrip::PageClicked, this, &PreviewWindow::ShowPage);
+    connect(EditFormatBTN, &QToolButton::clicked, this, &PreviewWindow::EditFormat);
     connect(PrintBTN, &QToolButton::clicked, this, &PreviewWindow::PrintRequested);
 }
 
 void PreviewWindow::LoadFormat(const std::string& formatPath) {
     const QString shownPath = ShownCp950(formatPath);
+    if (!formatPath.empty()) formatFile_ = QFileInfo(shownPath).absoluteFilePath();
+    EditFormatBTN->setEnabled(!formatFile_.isEmpty());
     try {
         format_ = std::make_unique<engine::LabelFormat>(
             engine::LoadLabelFormat(FromCp950(formatPath).toStdString()));
@@ -122,8 +150,10 @@ void PreviewWindow::LoadFormat(const std::string& formatPath) {
         // The labels are still counted and their fields shown.
         formatProblem_ = QStringLiteral("無法讀取標籤格式檔 %1: %2")
                              .arg(shownPath, QString::fromUtf8(error.what()));
+        StripCHK->setEnabled(false);
         return;
     }
+    labelDots_ = BlankLabelImage(*format_, format_->dpi).size();
     // Pictures named relative to the format are found beside it, as the engine does.
     painter_ = std::make_unique<LabelPainter>(*format_, QFileInfo(shownPath).absolutePath());
 }
@@ -149,18 +179,56 @@ void PreviewWindow::ShowPage(int page) {
         const bool shown = line && field < line->fields.size();
         FieldLBLs[field]->setText(shown ? QString::fromStdString(line->fields[field]) : QString());
     }
-    picture_ = QImage();
-    if (line && format_) {
-        if (line->blank) {
-            picture_ = BlankLabelImage(*format_, format_->dpi);
-        } else {
-            const PreparedLabel label = painter_->Prepare(line->fields);
-            picture_ = RenderLabel(*format_, *painter_, label, format_->dpi);
-            problems << label.problems;
-        }
+    picture_ = any ? LabelPicture(current_, &problems) : QImage();
+    if (StripCHK->isChecked() && current_ >= Strip->ShownCount()) {
+        problems << QStringLiteral("連續顯示只列出前 %1 張").arg(Strip->ShownCount());
     }
+    if (!launchProblem_.isEmpty()) problems << launchProblem_;
     MessageLBL->setText(problems.join(QLatin1Char('\n')));
     ShowPicture();
+    Strip->SetCurrent(current_);
+    if (StripCHK->isChecked() && current_ < Strip->ShownCount()) {
+        const QRect place = Strip->PageRect(current_);
+        stripScroll_->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 16,
+                                    place.height() / 2 + 16);
+    }
+}
+
+QImage PreviewWindow::LabelPicture(int page, QStringList* problems) const {
+    if (!format_ || page < 0 || page >= PageCount()) return {};
+    const PreviewLine& line = pages_.Lines().at(pages_.Pages().at(page).line);
+    if (line.blank) return BlankLabelImage(*format_, format_->dpi);
+    const PreparedLabel label = painter_->Prepare(line.fields);
+    if (problems) *problems << label.problems;
+    return RenderLabel(*format_, *painter_, label, format_->dpi);
+}
+
+double PreviewWindow::Scale() const {
+    // 100% shows the label at its true size on a screen of 96 dots per inch.
+    const double percent = ZoomCBX->currentData().toInt();
+    return format_ ? percent / 100.0 * 96.0 / format_->dpi : 0.0;
+}
+
+void PreviewWindow::PlaceStrip() {
+    if (!StripCHK->isChecked() || !format_) return;
+    const double scale = Scale();
+    Strip->SetPages(PageCount(),
+                    QSize(qRound(labelDots_.width() * scale), qRound(labelDots_.height() * scale)));
+}
+
+void PreviewWindow::ShowStrip(bool strip) {
+    views_->setCurrentWidget(strip ? static_cast<QWidget*>(stripScroll_) : scroll_);
+    // Placed when first shown: a preview that stays one at a time lays out nothing.
+    PlaceStrip();
+    ShowPage(current_);
+}
+
+void PreviewWindow::EditFormat() {
+    const std::optional<QString> problem = StartFormatEditor(appDir_, formatFile_);
+    launchProblem_ = problem ? QStringLiteral("無法啟動格式編輯程式 %1: %2")
+                                   .arg(appDir_ + QStringLiteral("FormatEditor"), *problem)
+                             : QString();
+    ShowPage(current_);
 }
 
 void PreviewWindow::ShowPicture() {
@@ -168,9 +236,7 @@ void PreviewWindow::ShowPicture() {
         PictureLBL->setPixmap(QPixmap());
         return;
     }
-    // 100% shows the label at its true size on a screen of 96 dots per inch.
-    const double percent = ZoomCBX->currentData().toInt();
-    const double scale = percent / 100.0 * 96.0 / format_->dpi;
+    const double scale = Scale();
     const QSize size(qRound(picture_.width() * scale), qRound(picture_.height() * scale));
     PictureLBL->setPixmap(
         QPixmap::fromImage(picture_.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
