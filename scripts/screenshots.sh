@@ -90,6 +90,12 @@ sleep 2
 PREVIEW=$(xdotool search --onlyvisible --pid "$MAIN_PID" | grep -vx "$MAIN" | tail -n 1) ||
   { echo "screenshots: the preview did not open" >&2; exit 1; }
 take "$PREVIEW" preview.png
+# The same run as a strip: the 連續顯示 check box, then the next label.
+click "$PREVIEW" 482 22
+sleep 1
+click "$PREVIEW" 232 22
+sleep 1
+take "$PREVIEW" preview-strip.png
 kill "$MAIN_PID"
 
 # The data link editor on the demo's main.udl.
@@ -118,7 +124,7 @@ pdftoppm -png -r 300 -f 1 -l 1 -singlefile labels-medium.pdf "$OUT/labels-medium
 echo "screenshots: $OUT/labels-medium.png"
 
 # A picture of an empty screen or a blank window packs into a few hundred bytes.
-for picture in main-window setup-dialog preview data-link-editor format-editor labels-medium; do
+for picture in main-window setup-dialog preview preview-strip data-link-editor format-editor labels-medium; do
   size=$(stat -c %s "$OUT/$picture.png" 2> /dev/null || echo 0)
   if [ "$size" -lt 4000 ]; then
     echo "screenshots: $OUT/$picture.png is missing or nearly empty ($size bytes)" >&2
