@@ -62,16 +62,14 @@ IniFile IniFile::Parse(std::string_view bytes) {
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         std::string_view line = bytes.substr(0, end);
-        if (end == std::string_view::npos) {
-            // A last line without its line end gets the file's own on a save.
-            file.lines_.push_back({std::string(line), file.lineEnd_});
-            break;
-        }
         // Each line keeps its own end, so a stray CR before a line end
-        // survives a save of a file whose other lines end in LF.
+        // survives a save of a file whose other lines end in LF. A last line
+        // without an LF gets the file's own end, or CR LF after a lone CR.
         const bool crlf = !line.empty() && line.back() == '\r';
         if (crlf) line.remove_suffix(1);
-        file.lines_.push_back({std::string(line), crlf ? "\r\n" : "\n"});
+        const bool last = end == std::string_view::npos;
+        file.lines_.push_back({std::string(line), crlf ? "\r\n" : last ? file.lineEnd_ : "\n"});
+        if (last) break;
         bytes.remove_prefix(end + 1);
     }
     return file;

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Every line keeps its own end; a stray CR before a CR LF in a file of LF
         // lines stays part of its line, and new lines take the first line's end.
         SetCase{"MixedLineEndsKeptPerLine", "[SETUP]\nA=x\r\r\nB=2\r\nC=3",
-                "[SETUP]\nA=x\r\r\nB=2\r\nC=3\nKey=new\n"}),
+                "[SETUP]\nA=x\r\r\nB=2\r\nC=3\nKey=new\n"},
+        SetCase{"LoneCrEndsTheLastLine", "[SETUP]\nC=3\r", "[SETUP]\nC=3\r\nKey=new\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
