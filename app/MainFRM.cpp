@@ -15,8 +15,8 @@
 #include <exception>
 
 #include "app/BusyCursor.h"
-#include "app/ButtonPictures.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/ButtonPictures.h"
 #include "platform/Cp950.h"
 #include "platform/Cp950Qt.h"
 #include "platform/ErrorBox.h"

@@ -5,7 +5,7 @@
 #   cmake -DSOURCE_ROOT=<tree> -P CheckLayers.cmake
 #
 # Checked: every source and header in orders/, labels/, settings/, platform/,
-# engine/ and renderer/.
+# engine/, renderer/ and packaging/ (the build's icon writer).
 # Forbidden: anything from app/, setup/, udleditor/, formateditor/ or preview/, however it is spelled
 # ("app/MainFRM.h", <app/...>, "../setup/SetupForm.h"), and any header of those
 # folders named without its folder.
@@ -16,7 +16,7 @@ if(NOT SOURCE_ROOT)
   message(FATAL_ERROR "SOURCE_ROOT is not set")
 endif()
 
-set(lower_folders orders labels settings platform engine renderer)
+set(lower_folders orders labels settings platform engine renderer packaging)
 set(window_folders app setup udleditor formateditor preview)
 
 set(window_headers)

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <cstdio>
 
-#include "app/ButtonPictures.h"
+#include "platform/ButtonPictures.h"
 
 int main(int argc, char** argv) {
     // Runs during the build, where there may be no display.

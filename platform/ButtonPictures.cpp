@@ -1,4 +1,4 @@
-#include "app/ButtonPictures.h"
+#include "platform/ButtonPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,7 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The tool buttons' pictures and the application icon, drawn at run time.
+// The tool buttons' pictures and the application icon, drawn at run time; the
+// main window and the build step that writes the desktop icons both use them.
 QPixmap LoadPicture();     // an open yellow folder with a sheet, 32 x 32
 QPixmap PrintPicture();    // a printer, 32 x 32
 QPixmap StopPicture();     // a red round sign with a white cross, 29 x 29
