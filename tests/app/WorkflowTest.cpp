@@ -168,6 +168,21 @@ QImage BlankOf(const QImage& image) {
     return blank;
 }
 
+// The print run writes DATA.TXT into the current folder. The previous folder
+// comes back however the test ends, also when a check returns early.
+class InFolder {
+  public:
+    explicit InFolder(const std::string& path) : previous_(QDir::currentPath()) {
+        QDir::setCurrent(QString::fromStdString(path));
+    }
+    ~InFolder() { QDir::setCurrent(previous_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+  private:
+    QString previous_;
+};
+
 }  // namespace
 
 class WorkflowTest : public QObject {
@@ -295,8 +310,7 @@ class WorkflowTest : public QObject {
         const QByteArray batchEngine = WaitForFile(batchWork.Path() + "engine.txt");
 
         TempFolder windowWork;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(windowWork.Path()));
+        const InFolder inWork(windowWork.Path());
         ModalBoxCatcher boxes;
         {
             TMainFRM window(folder.program);
@@ -320,7 +334,6 @@ class WorkflowTest : public QObject {
             QVERIFY(!busyWhileLogging.contains(false));
             QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         }
-        QDir::setCurrent(previous);
         QCOMPARE(boxes.Boxes().size(), 0);
         QCOMPARE(ReadFileBytes(windowWork.Path() + "DATA.TXT"), kExpectedDataFile);
 
@@ -403,8 +416,7 @@ class WorkflowTest : public QObject {
         ini.replace(ini.find(oldFormat), oldFormat.size(), work.Path() + "small.fmt");
         WriteFileBytes(folder.root.Path() + "LabelPrint.INI", ini);
 
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(work.Path()));
+        const InFolder inWork(work.Path());
         ModalBoxCatcher boxes;
         {
             TMainFRM window(folder.program);
@@ -463,7 +475,6 @@ class WorkflowTest : public QObject {
             preview->PrintBTN->click();
             QTRY_VERIFY(preview.isNull());
         }
-        QDir::setCurrent(previous);
         QCOMPARE(boxes.Boxes().size(), 0);
         QCOMPARE(ReadFileBytes(work.Path() + "DATA.TXT"), kExpectedDataFile);
         QVERIFY(!WaitForFile(work.Path() + "engine.txt").isEmpty());
@@ -475,8 +486,7 @@ class WorkflowTest : public QObject {
         ProgramFolder folder(kTableName);
         WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);
         TempFolder work;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(work.Path()));
+        const InFolder inWork(work.Path());
         ModalBoxCatcher boxes;
         {
             TMainFRM window(folder.program);
@@ -497,7 +507,6 @@ class WorkflowTest : public QObject {
             window.Preview->NextBTN->click();
             QCOMPARE(window.Preview->FieldLBLs[1]->text(), QStringLiteral("電阻 1K"));
         }
-        QDir::setCurrent(previous);
         QCOMPARE(boxes.Boxes().size(), 1);
         QCOMPARE(boxes.Boxes()[0].text, QStringLiteral("請選擇大,中,小標籤列印!"));
         QVERIFY(!std::filesystem::exists(work.Path() + "DATA.TXT"));
@@ -512,8 +521,7 @@ class WorkflowTest : public QObject {
               QStringLiteral("20000"), QStringLiteral("2024051501"), QStringLiteral("1")}});
         TempFolder work;
         WriteFileBytes(work.Path() + "DATA.TXT", "LAST JOB\r\n");
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(work.Path()));
+        const InFolder inWork(work.Path());
         ModalBoxCatcher boxes;
         {
             TMainFRM window(folder.program);
@@ -524,7 +532,6 @@ class WorkflowTest : public QObject {
             QVERIFY(!window.StopBTN->isEnabled());
             QVERIFY(window.MsgMMO->toPlainText().endsWith(QStringLiteral("\n共 20001 張標籤")));
         }
-        QDir::setCurrent(previous);
         QCOMPARE(boxes.Boxes().size(), 1);
         QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Question);
         QCOMPARE(
@@ -535,15 +542,13 @@ class WorkflowTest : public QObject {
         QVERIFY(!std::filesystem::exists(work.Path() + "engine.txt"));
     }
 
-    // A stray byte in one setting costs nothing: the batch logs it and goes on.
     // The list's grid lines come from a style sheet; the selected row's text must
     // still stand out from its background, whether the list has the focus or not.
     void selectedRowTextStandsOut() {
         ProgramFolder folder(kTableName);
         WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);
         TempFolder work;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(work.Path()));
+        const InFolder inWork(work.Path());
         ModalBoxCatcher boxes;
         {
             TMainFRM window(folder.program);
@@ -577,10 +582,10 @@ class WorkflowTest : public QObject {
                              QStringLiteral("focused %1: contrast %2").arg(focused).arg(contrast)));
             }
         }
-        QDir::setCurrent(previous);
         QCOMPARE(boxes.Boxes().size(), 0);
     }
 
+    // A stray byte in one setting costs nothing: the batch logs it and goes on.
     void batchLogsAnUndecodableSetting() {
         ProgramFolder folder(kTableName);
         WriteDatabase(folder.root.Path() + "orders.sqlite", kDay);
